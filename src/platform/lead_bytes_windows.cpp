@@ -1,0 +1,5 @@
+#include <windows.h>
+
+#include "text/ansi_lead_bytes.h"
+
+bool IsAnsiLeadByte(uint8_t byte) { return IsDBCSLeadByte(byte) != FALSE; }

@@ -1,0 +1,1 @@
+# The skin engine image and the skin images the program carries (filled in with the engine).

@@ -1,0 +1,221 @@
+#include "text/text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "text/ansi_lead_bytes.h"
+#include "text/fatal.h"
+#include "text/reserve.h"
+
+namespace {
+
+bool IsLeadByte(char byte) { return static_cast<unsigned char>(byte) >= 0x80; }
+
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool SpanMatches(std::string_view span, std::string_view sub, bool ignoreCase) {
+  if (!ignoreCase) return span == sub;
+  for (size_t i = 0; i < sub.size(); ++i) {
+    if (AsciiUpper(span[i]) != AsciiUpper(sub[i])) return false;
+  }
+  return true;
+}
+
+Text MapAsciiCase(const Text& text, char (*map)(char)) {
+  std::string out(text.View());
+  for (size_t i = 0; i < out.size(); ++i) {
+    if (IsLeadByte(out[i])) {
+      ++i;  // the trail byte keeps its case
+    } else {
+      out[i] = map(out[i]);
+    }
+  }
+  return Text(out);
+}
+
+// Clamps a 1-based position and a count to a [offset, offset + count) span.
+std::string_view Slice(std::string_view bytes, int64_t offset, int64_t count) {
+  const int64_t size = static_cast<int64_t>(bytes.size());
+  offset = std::clamp<int64_t>(offset, 0, size);
+  count = std::clamp<int64_t>(count, 0, size - offset);
+  return bytes.substr(static_cast<size_t>(offset), static_cast<size_t>(count));
+}
+
+}  // namespace
+
+void ReserveOrFail(std::string& bytes, size_t n) {
+  try {
+    bytes.reserve(n);
+  } catch (const std::exception&) {  // bad_alloc, or length_error beyond max_size
+    FailFatally("out of memory: " + std::to_string(n) + " bytes could not be had");
+  }
+}
+
+Text::Text(std::string_view bytes) : bytes_(bytes.substr(0, std::min(bytes.find('\0'), bytes.size()))) {}
+
+Text& Text::operator=(const Text& other) {
+  if (this != &other) {
+    bytes_ = other.bytes_;
+    buffered_ = !bytes_.empty();
+  }
+  return *this;
+}
+
+void TextBuilder::Reserve(size_t n) { ReserveOrFail(bytes_, n); }
+
+void TextBuilder::Append(std::string_view bytes) {
+  bytes = bytes.substr(0, std::min(bytes.find('\0'), bytes.size()));
+  if (bytes_.size() + bytes.size() > bytes_.capacity()) {
+    ReserveOrFail(bytes_, std::max(bytes_.size() + bytes.size(), bytes_.capacity() * 2));
+  }
+  bytes_.append(bytes);
+}
+
+void TextBuilder::Append(char byte) { Append(std::string_view(&byte, 1)); }
+
+void TextBuilder::AppendRepeated(char byte, size_t count) {
+  if (byte == '\0') return;
+  Reserve(bytes_.size() + count);
+  bytes_.append(count, byte);
+}
+
+Text TextBuilder::Build() && { return Text(std::move(bytes_), false); }
+
+int32_t TextLength(const Text& text) { return static_cast<int32_t>(text.View().size()); }
+
+int32_t CharCodeAt(const Text& text, int32_t position) {
+  if (position < 1 || position > TextLength(text)) return 0;
+  return static_cast<signed char>(text.View()[position - 1]);
+}
+
+Text TextLeft(const Text& text, int32_t n) { return Text(Slice(text.View(), 0, n)); }
+
+Text TextRight(const Text& text, int32_t n) {
+  const int64_t size = TextLength(text);
+  const int64_t count = std::clamp<int64_t>(n, 0, size);
+  return Text(Slice(text.View(), size - count, count));
+}
+
+Text TextMid(const Text& text, int32_t position, int32_t n) {
+  if (position < 1 || position > TextLength(text) || n <= 0) return Text();
+  return Text(Slice(text.View(), position - 1, n));
+}
+
+int32_t FindText(const Text& text, const Text& sub, int32_t start, bool ignoreCase) {
+  const std::string_view bytes = text.View();
+  const std::string_view needle = sub.View();
+  const size_t s = static_cast<size_t>(std::max<int64_t>(int64_t{start} - 1, 0));
+  if (s >= bytes.size()) return -1;
+  if (needle.empty()) return 1;
+  for (size_t p = s; p + needle.size() <= bytes.size();) {
+    if (SpanMatches(bytes.substr(p, needle.size()), needle, ignoreCase)) return static_cast<int32_t>(p + 1);
+    if (IsLeadByte(bytes[p])) {
+      if (p + 1 >= bytes.size()) break;  // a cut lead byte ends the walk
+      p += 2;
+    } else {
+      p += 1;
+    }
+  }
+  return -1;
+}
+
+Text ReplaceAt(const Text& text, int32_t position, int32_t n, const Text& replacement) {
+  const std::string_view bytes = text.View();
+  const int64_t p = std::clamp<int64_t>(int64_t{position} - 1, 0, static_cast<int64_t>(bytes.size()));
+  const int64_t k = std::clamp<int64_t>(n, 0, static_cast<int64_t>(bytes.size()) - p);
+  TextBuilder out;
+  out.Reserve(bytes.size() - k + replacement.View().size());
+  out.Append(bytes.substr(0, p));
+  out.Append(replacement.View());
+  out.Append(bytes.substr(p + k));
+  return std::move(out).Build();
+}
+
+Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement) {
+  const std::string_view bytes = text.View();
+  const std::string_view needle = find.View();
+  if (bytes.empty() || needle.empty()) return text;
+  TextBuilder out;
+  out.Reserve(bytes.size());
+  size_t p = 0;
+  while (p + needle.size() <= bytes.size()) {
+    if (bytes.compare(p, needle.size(), needle) == 0) {
+      out.Append(replacement.View());
+      p += needle.size();
+    } else if (IsLeadByte(bytes[p])) {
+      // A cut lead byte at the very end is dropped.
+      if (p + 1 < bytes.size()) out.Append(bytes.substr(p, 2));
+      p += 2;
+    } else {
+      out.Append(bytes[p]);
+      p += 1;
+    }
+  }
+  if (p < bytes.size()) out.Append(bytes.substr(p));
+  return std::move(out).Build();
+}
+
+Text ToUpper(const Text& text) { return MapAsciiCase(text, AsciiUpper); }
+Text ToLower(const Text& text) { return MapAsciiCase(text, AsciiLower); }
+
+int32_t CompareText(const Text& a, const Text& b, bool caseSensitive) {
+  // Yields the code of the character at i and moves past it; 0 at the end.
+  auto next = [caseSensitive](std::string_view s, size_t& i) -> uint32_t {
+    if (i >= s.size()) return 0;
+    const uint8_t lead = static_cast<uint8_t>(s[i]);
+    if (IsAnsiLeadByte(lead) && i + 1 < s.size()) {
+      const uint8_t trail = static_cast<uint8_t>(s[i + 1]);
+      i += 2;
+      return lead * 256u + trail;  // double-byte characters keep their case
+    }
+    ++i;
+    return static_cast<uint8_t>(caseSensitive ? static_cast<char>(lead) : AsciiUpper(static_cast<char>(lead)));
+  };
+  size_t i = 0;
+  size_t j = 0;
+  for (;;) {
+    const uint32_t ca = next(a.View(), i);
+    const uint32_t cb = next(b.View(), j);
+    if (ca != cb) return ca < cb ? -1 : 1;
+    if (ca == 0) return 0;
+  }
+}
+
+Text JoinTextPieces(std::initializer_list<std::string_view> parts) {
+  size_t total = 0;
+  for (std::string_view part : parts) total += part.size();
+  TextBuilder out;
+  out.Reserve(total);
+  for (std::string_view part : parts) out.Append(part);
+  Text joined = std::move(out).Build();
+  joined.buffered_ = true;
+  return joined;
+}
+
+Text HexText(int32_t value) {
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  uint32_t v = static_cast<uint32_t>(value);
+  char buffer[8];
+  size_t n = 0;
+  do {
+    buffer[sizeof buffer - 1 - n++] = kDigits[v & 0xF];
+    v >>= 4;
+  } while (v != 0);
+  return Text(std::string_view(buffer + sizeof buffer - n, n));
+}
+
+Text DecimalText(int32_t value) { return Text(std::to_string(value)); }
+
+Text CharFromCode(int32_t code) {
+  const char byte = static_cast<char>(code & 0xFF);
+  return Text(std::string_view(&byte, 1));
+}
+
+Text BlankText(int32_t n) {
+  if (n <= 0) return Text();
+  TextBuilder spaces;
+  spaces.AppendRepeated(' ', static_cast<size_t>(n));
+  return std::move(spaces).Build();
+}
