@@ -1,0 +1,223 @@
+#!/usr/bin/env python3
+"""Local translation service for fanyi: answers the translate endpoint on loopback with
+glossary translations, and on request misbehaves in chosen ways for fault tests.
+
+    translator.py [--port 8088] [fault switches]   (see --help)
+
+Prints "listening on 127.0.0.1:PORT" once it accepts connections; port 0 picks a free one.
+"""
+
+import argparse
+import os
+import re
+import socket
+import struct
+import sys
+import threading
+import time
+from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
+from pathlib import Path
+from urllib.parse import parse_qsl
+
+import api
+import faults
+
+MIB = 1024 * 1024
+_UNSAFE_IN_TARGET = re.compile(rb"[\x00-\x20\x7f]")
+
+
+def parse_options(argv=None):
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--port", type=int, default=8088, help="port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--delay", type=float, default=0, metavar="SECONDS",
+                        help="wait before sending anything")
+    parser.add_argument("--trickle", type=float, default=0, metavar="SECONDS",
+                        help="send the headers at once, then the body in pieces spread over SECONDS")
+    parser.add_argument("--pieces", type=int, default=10, metavar="N",
+                        help="number of pieces (and chunks) for --trickle and --chunked")
+    parser.add_argument("--status", type=int, metavar="CODE", help="HTTP status of every reply")
+    body = parser.add_mutually_exclusive_group()
+    body.add_argument("--body", type=os.fsencode, metavar="TEXT", help="reply with TEXT instead")
+    body.add_argument("--body-file", type=Path, metavar="PATH", help="reply with this file's bytes")
+    parser.add_argument("--large-body", type=float, metavar="MIB",
+                        help="pad the translation until the body is MIB mebibytes")
+    parser.add_argument("--zero-byte", type=int, nargs="?", const=sys.maxsize, metavar="OFFSET",
+                        help="put a zero byte into the body at OFFSET (negative: from the end; "
+                             "none: after the body)")
+    parser.add_argument("--chunked", action="store_true", help="send the body chunked")
+    parser.add_argument("--reset-mid-body", action="store_true",
+                        help="reset the connection after half the body")
+    parser.add_argument("--big-header", type=int, nargs="?", const=2048, metavar="BYTES",
+                        help="add a header of BYTES (default 2048) filler characters")
+    parser.add_argument("--log", type=Path, metavar="FILE",
+                        help="append each request target, as received, as one line")
+    parser.add_argument("--dump", type=Path, metavar="DIR",
+                        help="write each request, as received, to DIR/request-NNN.http")
+    options = parser.parse_args(argv)
+    if options.body_file:
+        options.body = options.body_file.read_bytes()
+    return options
+
+
+class RecordingReader:
+    """Passes reads through and keeps what they return, so a request can be dumped exactly."""
+
+    def __init__(self, stream):
+        self.stream = stream
+        self.seen = bytearray()
+
+    def readline(self, limit=-1):
+        line = self.stream.readline(limit)
+        self.seen += line
+        return line
+
+    def read(self, size=-1):
+        data = self.stream.read(size)
+        self.seen += data
+        return data
+
+    def close(self):
+        self.stream.close()
+
+
+class TranslationServer(ThreadingHTTPServer):
+    daemon_threads = True
+
+    def __init__(self, options):
+        super().__init__(("127.0.0.1", options.port), TranslateHandler)
+        self.options = options
+        self.record_lock = threading.Lock()
+        self.requests_seen = 0
+
+    def handle_error(self, request, client_address):
+        # Clients that hang up mid-reply are part of fault tests, not errors of the service.
+        if not isinstance(sys.exc_info()[1], ConnectionError):
+            super().handle_error(request, client_address)
+
+
+class TranslateHandler(BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        self.rfile = RecordingReader(self.rfile)
+
+    def parse_request(self):
+        # Clients may leave spaces and control characters in the query unencoded, so the
+        # target is all between the method and the version. It is kept raw for the log and
+        # handed percent-encoded to the standard parser, which would split it into words.
+        line = self.raw_requestline.rstrip(b"\r\n")
+        method, _, rest = line.partition(b" ")
+        target, _, version = rest.rpartition(b" ")
+        if not version.startswith(b"HTTP/"):
+            target, version = rest, b""
+        self.raw_target = target
+        escaped = _UNSAFE_IN_TARGET.sub(lambda m: b"%%%02X" % m[0][0], target)
+        self.raw_requestline = b" ".join(filter(None, (method, escaped, version))) + b"\r\n"
+        return super().parse_request()
+
+    def do_GET(self):
+        self.answer(form="")
+
+    def do_POST(self):
+        length = self.headers.get("Content-Length", "0")
+        if not length.isdecimal():
+            self.send_error(400, "Bad Content-Length")
+            return
+        self.answer(form=self.rfile.read(int(length)).decode("utf-8", "replace"))
+
+    def log_message(self, format, *args):
+        pass  # Tests read stdout and stderr; --log and --dump record requests instead.
+
+    def answer(self, form):
+        self.record()
+        path, _, query = self.path.partition("?")
+        if path == api.PATH:
+            status, body = 200, api.encode(api.answer(parse_params(query, form)))
+        else:
+            status, body = 404, api.encode(api.error("404", "NOT FOUND"))
+        self.send(status, self.spoil(body))
+
+    def record(self):
+        options, server = self.server.options, self.server
+        with server.record_lock:
+            server.requests_seen += 1
+            if options.log:
+                with options.log.open("ab") as log:
+                    log.write(self.raw_target + b"\n")
+            if options.dump:
+                (options.dump / f"request-{server.requests_seen:03d}.http").write_bytes(self.rfile.seen)
+
+    def spoil(self, body):
+        options = self.server.options
+        if options.body is not None:
+            body = options.body
+        if options.large_body:
+            body = faults.enlarge(body, int(options.large_body * MIB))
+        if options.zero_byte is not None:
+            body = faults.insert_zero_byte(body, options.zero_byte)
+        return body
+
+    def send(self, status, body):
+        options = self.server.options
+        if options.delay:
+            time.sleep(options.delay)
+        self.send_response(options.status or status)
+        self.send_header("Content-Type", "application/json; charset=utf-8")
+        if options.chunked:
+            self.send_header("Transfer-Encoding", "chunked")
+        else:
+            self.send_header("Content-Length", str(len(body)))
+        if options.big_header:
+            self.send_header("X-Padding", "x" * options.big_header)
+        self.send_header("Connection", "close")
+        self.end_headers()
+        self.close_connection = True
+
+        if options.reset_mid_body:
+            self.wfile.write(self.frame(body[:len(body) // 2]))
+            self.reset_connection()
+            return
+        sliced = options.trickle or options.chunked
+        pieces = faults.split_into_pieces(body, options.pieces if sliced else 1)
+        for piece in pieces:
+            if options.trickle:
+                time.sleep(options.trickle / len(pieces))
+            self.wfile.write(self.frame(piece))
+        if options.chunked:
+            self.wfile.write(b"0\r\n\r\n")
+
+    def frame(self, piece):
+        if not self.server.options.chunked or not piece:
+            return piece
+        return b"%x\r\n%s\r\n" % (len(piece), piece)
+
+    def reset_connection(self):
+        # A zero linger time makes close() send RST instead of FIN. The descriptor is closed
+        # here, before the server's own shutdown() could send a FIN first.
+        self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+        os.close(self.connection.detach())
+
+
+def parse_params(*sources):
+    """Query parameters from the given sources; the first value of a name wins."""
+    params = {}
+    for source in sources:
+        for name, value in parse_qsl(source, keep_blank_values=True, errors="replace"):
+            params.setdefault(name, value)
+    return params
+
+
+def main(argv=None):
+    server = TranslationServer(parse_options(argv))
+    print(f"listening on 127.0.0.1:{server.server_address[1]}", flush=True)
+    try:
+        server.serve_forever()
+    except KeyboardInterrupt:
+        pass
+    finally:
+        server.server_close()
+
+
+if __name__ == "__main__":
+    main()
