@@ -73,7 +73,12 @@ void TextBuilder::Append(std::string_view bytes) {
   bytes_.append(bytes);
 }
 
-void TextBuilder::Append(char byte) { Append(std::string_view(&byte, 1)); }
+// The one-byte form skips the zero-byte scan: ReplaceSubtext calls it per byte.
+void TextBuilder::Append(char byte) {
+  if (byte == '\0') return;
+  if (bytes_.size() == bytes_.capacity()) ReserveOrFail(bytes_, std::max<size_t>(16, bytes_.capacity() * 2));
+  bytes_.push_back(byte);
+}
 
 void TextBuilder::AppendRepeated(char byte, size_t count) {
   if (byte == '\0') return;
@@ -139,21 +144,23 @@ Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement)
   if (bytes.empty() || needle.empty()) return text;
   TextBuilder out;
   out.Reserve(bytes.size());
+  size_t runStart = 0;  // unmatched characters are copied a run at a time
   size_t p = 0;
   while (p + needle.size() <= bytes.size()) {
-    if (bytes.compare(p, needle.size(), needle) == 0) {
+    if (bytes[p] == needle[0] && bytes.compare(p, needle.size(), needle) == 0) {
+      out.Append(bytes.substr(runStart, p - runStart));
       out.Append(replacement.View());
       p += needle.size();
-    } else if (IsLeadByte(bytes[p])) {
-      // A cut lead byte at the very end is dropped.
-      if (p + 1 < bytes.size()) out.Append(bytes.substr(p, 2));
-      p += 2;
+      runStart = p;
+    } else if (IsLeadByte(bytes[p]) && p + 1 == bytes.size()) {
+      // A cut lead byte reached here (a one-byte find) is dropped.
+      out.Append(bytes.substr(runStart, p - runStart));
+      return std::move(out).Build();
     } else {
-      out.Append(bytes[p]);
-      p += 1;
+      p += IsLeadByte(bytes[p]) ? 2 : 1;
     }
   }
-  if (p < bytes.size()) out.Append(bytes.substr(p));
+  out.Append(bytes.substr(runStart));
   return std::move(out).Build();
 }
 
