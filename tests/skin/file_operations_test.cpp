@@ -1,0 +1,82 @@
+#include "shell/file_operations.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "scratch_dir.h"
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+using ::testing::UnorderedElementsAre;
+
+TEST(FileExists, AnyEntryCountsWhateverItIs) {
+  ScratchDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "plain", "x"));
+  ASSERT_TRUE(WriteWholeFile(dir / "hidden", "x"));
+  ASSERT_TRUE(SetFileAttributesA((dir / "hidden").c_str(), FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(WriteWholeFile(dir / "empty", ""));
+  ASSERT_TRUE(CreateDirectoryA((dir / "folder").c_str(), nullptr));
+
+  for (const char* name : {"plain", "hidden", "empty", "folder"}) EXPECT_TRUE(FileExists(Text(dir / name))) << name;
+  EXPECT_FALSE(FileExists(Text(dir / "missing")));
+  EXPECT_FALSE(FileExists(Text(dir / "missing\\deeper")));
+  EXPECT_FALSE(FileExists(Text()));
+}
+
+TEST(WriteBytesToFile, WritesTheByteSetsInOrder) {
+  ScratchDir dir;
+  const Text path(dir / "out.bin");
+  const ByteSet zeros{0, 0, 1};
+  EXPECT_TRUE(WriteBytesToFile(path, ByteSet("head"), ByteSet(), zeros, ByteSet("tail")));
+  EXPECT_EQ(ReadWholeFile(dir / "out.bin"), std::string("head\0\0\1tail", 11));
+
+  // An existing file is replaced as a whole, never partly overwritten.
+  EXPECT_TRUE(WriteBytesToFile(path, ByteSet("ab")));
+  EXPECT_EQ(ReadWholeFile(dir / "out.bin"), "ab");
+  EXPECT_TRUE(WriteBytesToFile(path, ByteSet()));
+  EXPECT_EQ(ReadWholeFile(dir / "out.bin"), "");
+  EXPECT_THAT(dir.Names(), ElementsAre("out.bin"));  // no temporary file stays behind
+}
+
+TEST(WriteBytesToFile, FailureLeavesNothingBehind) {
+  ScratchDir dir;
+  ASSERT_TRUE(WriteWholeFile(dir / "file", "keep"));
+  ASSERT_TRUE(CreateDirectoryA((dir / "folder").c_str(), nullptr));
+
+  EXPECT_FALSE(WriteBytesToFile(Text(), ByteSet("x")));
+  // The parent is a file: nothing can be created.
+  EXPECT_FALSE(WriteBytesToFile(Text(dir / "file\\engine.dll"), ByteSet("x")));
+  // A directory of that name: the bytes are written aside, then cannot take its place.
+  EXPECT_FALSE(WriteBytesToFile(Text(dir / "folder"), ByteSet("x")));
+
+  EXPECT_THAT(dir.Names(), UnorderedElementsAre("file", "folder"));
+  EXPECT_EQ(ReadWholeFile(dir / "file"), "keep");
+  EXPECT_THAT(NamesIn(dir / "folder"), IsEmpty());
+}
+
+TEST(SetFileAttributeBits, PassesOnlyTheMaskedBits) {
+  ScratchDir dir;
+  const std::string path = dir / "f";
+  ASSERT_TRUE(WriteWholeFile(path, "x"));
+  const struct {
+    int32_t bits;
+    DWORD expected;
+  } cases[] = {
+      {0x83, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN},
+      {0x02, FILE_ATTRIBUTE_HIDDEN},
+      {0x27, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE},
+      {static_cast<int32_t>(0xFFFFFF9A), FILE_ATTRIBUTE_HIDDEN},  // of all the bits only hidden passes
+  };
+  // Wine reports every file as archive, so that bit is not compared here; the
+  // program-level test reads what was stored.
+  constexpr DWORD kArchive = FILE_ATTRIBUTE_ARCHIVE;
+  for (const auto& c : cases) {
+    EXPECT_TRUE(SetFileAttributeBits(Text(path), c.bits)) << c.bits;
+    EXPECT_EQ(GetFileAttributesA(path.c_str()) | kArchive, c.expected | kArchive) << c.bits;
+  }
+  EXPECT_FALSE(SetFileAttributeBits(Text(dir / "missing"), 2));
+}
+
+}  // namespace
