@@ -9,12 +9,9 @@
 #include "text/fatal.h"
 #include "translate/code_page.h"
 
-#ifndef TRANSLATOR_SERVICE_HOST
-#define TRANSLATOR_SERVICE_HOST "127.0.0.1:8088"
-#endif
-
 namespace {
 
+// Host[:port], a setting of the build.
 constexpr std::string_view kServiceHost = TRANSLATOR_SERVICE_HOST;
 constexpr std::string_view kClientKey = "Tq7mXw2Rb9LcPz4HnV8kDs3J";
 
