@@ -38,5 +38,8 @@ add_custom_command(
   DEPENDS SkinEngine ${CMAKE_CURRENT_LIST_DIR}/embed_bytes.py
   COMMENT "Embedding the skin engine")
 
+# The packed images, for tests that compare what the engine was handed.
+set_property(GLOBAL PROPERTY FANYI_SKIN_IMAGE_DIR ${skin_image_dir})
+
 add_library(fanyi_skin_data STATIC ${skin_catalogue_cpp} ${skin_engine_cpp})
 target_include_directories(fanyi_skin_data PUBLIC ${PROJECT_SOURCE_DIR}/src)
