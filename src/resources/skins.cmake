@@ -35,6 +35,10 @@ add_custom_command(
   OUTPUT ${skin_engine_cpp}
   COMMAND ${Python3_EXECUTABLE} ${CMAKE_CURRENT_LIST_DIR}/embed_bytes.py
           ${skin_engine_cpp} shell/skin_data.h kSkinEngineImage $<TARGET_FILE:SkinEngine>
+  # A program run from the build directory wrote the previous engine beside itself
+  # and would keep it for good (an existing entry is never replaced): drop it, so
+  # the next run there writes this one.
+  COMMAND ${CMAKE_COMMAND} -E rm -f $<$<TARGET_EXISTS:fanyi>:$<TARGET_FILE_DIR:fanyi>/SkinEngine.dll>
   DEPENDS SkinEngine ${CMAKE_CURRENT_LIST_DIR}/embed_bytes.py
   COMMENT "Embedding the skin engine")
 
