@@ -1,6 +1,7 @@
 // Drives the web request routine for the HTTP tests and the read benchmark:
 //   web_probe visit PLAN OUTDIR   one VisitWebPage call per line of PLAN
-//   web_probe bench URL ROUNDS    VisitWebPage against a plain WinInet read loop
+//   web_probe bench URL ROUNDS    VisitWebPage against a plain WinInet read loop,
+//                                 with and without the event pump
 //   web_probe bind-missing        binds a function wininet.dll lacks (fatal)
 // A PLAN line holds tab-separated fields: name, url, method, proxy, extraHeaders,
 // postData, raw; each is "-" when not supplied, otherwise "=" and the bytes in hex
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "web/bound_function.h"
+#include "web/pending_events.h"
 #include "web/visit_web_page.h"
 
 namespace {
@@ -54,18 +56,21 @@ int Visit(const char* planPath, const std::string& outDir) {
   return 0;
 }
 
-// The plainest use of the library: the same requests and 512-byte reads, appended
-// to a string.
-size_t PlainRead(const std::string& url) {
+// The plainest use of the library: the same request, options and 512-byte reads,
+// appended to a string; with pump, the event pump runs before each read as in
+// VisitWebPage, to tell its share of the cost.
+size_t PlainRead(const std::string& url, bool pump) {
   using Open = void*(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
   using Connect = void*(WINAPI*)(void*, LPCSTR, WORD, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
   using OpenRequest = void*(WINAPI*)(void*, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD, DWORD_PTR);
+  using SetOption = BOOL(WINAPI*)(void*, DWORD, LPVOID, DWORD);
   using Send = BOOL(WINAPI*)(void*, LPCSTR, DWORD, LPVOID, DWORD);
   using Read = BOOL(WINAPI*)(void*, LPVOID, DWORD, LPDWORD);
   using Close = BOOL(WINAPI*)(void*);
   static auto open = BindFunction<Open>({"wininet.dll"}, "InternetOpenA");
   static auto connect = BindFunction<Connect>({"wininet.dll"}, "InternetConnectA");
   static auto openRequest = BindFunction<OpenRequest>({"wininet.dll"}, "HttpOpenRequestA");
+  static auto setOption = BindFunction<SetOption>({"wininet.dll"}, "InternetSetOptionA");
   static auto send = BindFunction<Send>({"wininet.dll"}, "HttpSendRequestA");
   static auto read = BindFunction<Read>({"wininet.dll"}, "InternetReadFile");
   static auto close = BindFunction<Close>({"wininet.dll"}, "InternetCloseHandle");
@@ -77,11 +82,19 @@ size_t PlainRead(const std::string& url) {
   void* internet = open("bench", 1, "", "", 0);
   void* connection = connect(internet, host.c_str(), port, "", "", 3, 0, 0);
   void* request = openRequest(connection, "GET", path.c_str(), "HTTP/1.1", nullptr, nullptr, 0x80000000, 0);
+  for (DWORD option : {2, 6, 5}) {
+    DWORD timeout = 18000;
+    setOption(request, option, &timeout, sizeof timeout);
+  }
   send(request, nullptr, 0, nullptr, 0);
   std::string body;
   char buffer[512];
   DWORD count = 0;
-  while (read(request, buffer, sizeof buffer, &count) && count > 0) body.append(buffer, count);
+  do {
+    if (pump) ProcessPendingEvents();
+    if (!read(request, buffer, sizeof buffer, &count)) count = 0;
+    body.append(buffer, count);
+  } while (count > 0);
   close(request);
   close(connection);
   close(internet);
@@ -90,20 +103,23 @@ size_t PlainRead(const std::string& url) {
 
 int Bench(const std::string& url, int rounds) {
   using Clock = std::chrono::steady_clock;
-  double visitSeconds = 0, plainSeconds = 0;
+  double visitSeconds = 0, plainSeconds = 0, pumpSeconds = 0;
   size_t visitBytes = 0, plainBytes = 0;
-  PlainRead(url);  // warms up the library and the connection
+  PlainRead(url, false);  // warms up the library and the connection
   for (int i = 0; i < rounds; ++i) {
     auto start = Clock::now();
     visitBytes = TextLength(VisitWebPage(url));
-    auto middle = Clock::now();
-    plainBytes = PlainRead(url);
+    auto visited = Clock::now();
+    plainBytes = PlainRead(url, false);
+    auto plainRead = Clock::now();
+    PlainRead(url, true);
     auto end = Clock::now();
-    visitSeconds += std::chrono::duration<double>(middle - start).count();
-    plainSeconds += std::chrono::duration<double>(end - middle).count();
+    visitSeconds += std::chrono::duration<double>(visited - start).count();
+    plainSeconds += std::chrono::duration<double>(plainRead - visited).count();
+    pumpSeconds += std::chrono::duration<double>(end - plainRead).count();
   }
-  std::printf("visit_bytes=%zu plain_bytes=%zu visit_s=%.4f plain_s=%.4f rounds=%d\n", visitBytes, plainBytes,
-              visitSeconds / rounds, plainSeconds / rounds, rounds);
+  std::printf("visit_bytes=%zu plain_bytes=%zu visit_s=%.4f plain_s=%.4f plain_pump_s=%.4f rounds=%d\n",
+              visitBytes, plainBytes, visitSeconds / rounds, plainSeconds / rounds, pumpSeconds / rounds, rounds);
   return visitBytes == plainBytes ? 0 : 1;
 }
 

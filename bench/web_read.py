@@ -1,0 +1,45 @@
+"""Reads a 16 MiB reply from a loopback server through VisitWebPage and through a
+plain WinInet loop (same request options and 512-byte reads, appended to a
+string), also with the event pump before each read, in the same process,
+alternating, and prints the mean times and the ratios.
+
+Usage: python3 bench/web_read.py [WIN64_BUILD_DIR] [ROUNDS]
+  (default build/win64 and 5; the build needs the web_probe target)"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
+from loopback_http import LoopbackServer, reply  # noqa: E402
+
+SIZE = 16 << 20
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(ROOT, "build", "win64"))
+    rounds = sys.argv[2] if len(sys.argv) > 2 else "5"
+    body = bytes(i % 251 + 1 for i in range(SIZE))
+    server = LoopbackServer({"/big": reply(body)})
+    probe = os.path.join(build, "tests", "web", "web_probe.exe")
+    command = [os.path.join(ROOT, "cmake", "wine-run"), os.path.join(build, "wineprefix"), probe, "bench",
+               f"http://127.0.0.1:{server.port}/big", rounds]
+    # A file, not a pipe: a Wine server started on the way would hold a pipe open.
+    with tempfile.TemporaryFile() as out:
+        status = subprocess.run(command, stdout=out, stderr=subprocess.STDOUT, timeout=600).returncode
+        out.seek(0)
+        text = out.read().decode(errors="replace")
+    server.close()
+    fields = dict(item.split("=") for item in text.split() if "=" in item)
+    if status != 0 or int(fields.get("visit_bytes", -1)) != SIZE:
+        sys.exit(f"web_probe failed ({status}): {text}")
+    visit, plain, pump = (float(fields[k]) for k in ("visit_s", "plain_s", "plain_pump_s"))
+    print(f"16 MiB over loopback, mean of {fields['rounds']} rounds: VisitWebPage {visit * 1000:.1f} ms, "
+          f"plain WinInet loop {plain * 1000:.1f} ms (with the event pump before each read {pump * 1000:.1f} ms)")
+    print(f"ratio VisitWebPage / plain loop: {visit / plain:.2f} (/ plain loop with pump: {visit / pump:.2f})")
+
+
+if __name__ == "__main__":
+    main()
