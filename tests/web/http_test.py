@@ -55,6 +55,8 @@ class VisitWebPageOverHttp(unittest.TestCase):
             "/raw-fit": reply(b"ok", headers=["X-Probe: fits"]),
             "/raw-big": reply(b"ok", headers=["X-Pad: " + "p" * 1100]),
             "/missing": reply(b"not here", "404 Not Found"),
+            "/outer": reply(b"o" * 4096),
+            "/inner": reply(b"inner reply"),
             # Through a proxy the target is the absolute URL; Wine spells out the port.
             "http://fanyi.test/proxied?x=1": reply(b"via proxy"),
             "http://fanyi.test:80/proxied?x=1": reply(b"via proxy"),
@@ -67,6 +69,7 @@ class VisitWebPageOverHttp(unittest.TestCase):
         # name, url, method, proxy, extraHeaders, postData, raw
         plan = [
             ("translate", base + TRANSLATE, None, None, None, None, None),
+            ("translate-again", base + TRANSLATE, None, None, None, None, None),
             ("post", base + "/post", b"Post", None, b"", b"a=1&b=\xd6\xd0", None),
             ("post-empty", base + "/post-empty", b"POST", None, None, b"", None),
             ("put", base + "/put", b"put", None, None, b"a=1", None),
@@ -89,6 +92,9 @@ class VisitWebPageOverHttp(unittest.TestCase):
             # A file, not a pipe: a Wine server started on the way would hold a pipe open.
             status = subprocess.run(PROBE + ["visit", windows_path(plan_path), windows_path(cls.out)],
                                     stdout=log, stderr=subprocess.STDOUT, timeout=300).returncode
+            if status == 0:
+                status = subprocess.run(PROBE + ["nested", base + "/outer", base + "/inner", windows_path(cls.out)],
+                                        stdout=log, stderr=subprocess.STDOUT, timeout=300).returncode
         if status != 0:
             raise AssertionError(f"web_probe exited with {status}; see {cls.out}/probe.log")
 
@@ -102,22 +108,23 @@ class VisitWebPageOverHttp(unittest.TestCase):
 
     def test_translate_command_get(self):
         head, body = self.server.request_to(TRANSLATE)
-        sys.stderr.write("translate request as received:\n" + head.decode("latin-1"))
-        self.assertTrue(head.startswith(f"GET {TRANSLATE} HTTP/1.1\r\n".encode()), head)
-        headers = header_lines(head)
-        ours = [(n, v) for n, v in headers if n.lower() in (b"user-agent", b"accept", b"referer", b"accept-language")]
-        self.assertEqual(sorted(ours), sorted([
-            (b"User-Agent", AGENT),
-            (b"Accept", ACCEPT),
-            (b"Referer", (self.base + TRANSLATE).encode()),
-            (b"Accept-Language", b"zh-cn"),
-        ]))
-        names = [n for n, _ in headers]
-        self.assertLess(names.index(b"Accept"), names.index(b"Referer"))
-        self.assertLess(names.index(b"Referer"), names.index(b"Accept-Language"))
-        self.assertIn((b"Host", f"127.0.0.1:{self.server.port}".encode()), headers)
+        # Wine's library adds Host and User-Agent ahead of the routine's lines, and nothing else.
+        self.assertEqual(head.decode("latin-1"), (
+            f"GET {TRANSLATE} HTTP/1.1\r\n"
+            f"Host: 127.0.0.1:{self.server.port}\r\n"
+            f"User-Agent: {AGENT.decode()}\r\n"
+            f"Accept: {ACCEPT.decode()}\r\n"
+            f"Referer: {self.base}{TRANSLATE}\r\n"
+            "Accept-Language: zh-cn\r\n\r\n"))
         self.assertEqual(body, b"")
         self.assertEqual(self.result("translate"), b'{"dst":"ok"}')
+
+    def test_every_request_reaches_the_server(self):
+        self.assertEqual(len(self.server.requests_matching(f"GET {TRANSLATE} ".encode())), 2)
+        self.assertEqual(self.result("translate-again"), b'{"dst":"ok"}')
+
+    def test_nested_request_runs_to_its_end_inside_the_outer_one(self):
+        self.assertEqual(self.result("events", "txt"), b"inner inner reply\nouter " + b"o" * 4096 + b"\nquit 3\n")
 
     def test_post_sends_form_lines_and_body(self):
         head, body = self.server.request_to("/post")

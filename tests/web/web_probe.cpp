@@ -2,6 +2,10 @@
 //   web_probe visit PLAN OUTDIR   one VisitWebPage call per line of PLAN
 //   web_probe bench URL ROUNDS    VisitWebPage against a plain WinInet read loop,
 //                                 with and without the event pump
+//   web_probe nested OUTER INNER OUTDIR
+//                                 a window message handled between two reads of
+//                                 OUTER fetches INNER and posts a quit request;
+//                                 OUTDIR/events.txt tells the order of events
 //   web_probe bind-missing        binds a function wininet.dll lacks (fatal)
 // A PLAN line holds tab-separated fields: name, url, method, proxy, extraHeaders,
 // postData, raw; each is "-" when not supplied, otherwise "=" and the bytes in hex
@@ -53,6 +57,35 @@ int Visit(const char* planPath, const std::string& outDir) {
     if (headers) SaveFile(base + ".headers", headers->View());
     if (raw) SaveFile(base + ".raw", raw->View());
   }
+  return 0;
+}
+
+std::string innerUrl;
+std::string events;
+
+LRESULT CALLBACK NestingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_APP) return DefWindowProcA(window, message, wParam, lParam);
+  events += "inner " + std::string(VisitWebPage(innerUrl).View()) + "\n";
+  PostQuitMessage(3);
+  return 0;
+}
+
+// Like a second click during a slow reply: the inner request runs to its end
+// inside the outer one, and the quit request stays for the main loop.
+int Nested(const std::string& outerUrl, const std::string& inner, const std::string& outDir) {
+  innerUrl = inner;
+  WNDCLASSA windowClass{};
+  windowClass.lpfnWndProc = NestingProc;
+  windowClass.lpszClassName = "WebProbeNesting";
+  RegisterClassA(&windowClass);
+  HWND window = CreateWindowA("WebProbeNesting", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+  PostMessageA(window, WM_APP, 0, 0);
+  events += "outer " + std::string(VisitWebPage(outerUrl).View()) + "\n";
+  MSG message;
+  if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) && message.message == WM_QUIT) {
+    events += "quit " + std::to_string(message.wParam) + "\n";
+  }
+  SaveFile(outDir + "/events.txt", events);
   return 0;
 }
 
@@ -128,6 +161,7 @@ int Bench(const std::string& url, int rounds) {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "visit") return Visit(argv[2], args[2]);
+  if (args.size() == 4 && args[0] == "nested") return Nested(args[1], args[2], args[3]);
   if (args.size() == 3 && args[0] == "bench") return Bench(args[1], std::stoi(args[2]));
   if (args.size() == 1 && args[0] == "bind-missing") {
     BindFunctionByName({"wininet.dll"}, "InternetNoSuchFunctionA");
