@@ -138,7 +138,12 @@ Text ReplaceAt(const Text& text, int32_t position, int32_t n, const Text& replac
   return std::move(out).Build();
 }
 
-Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement) {
+namespace {
+
+// The walk shared by both replacing operations; leads() says which bytes begin a
+// two-byte character, and a cut lead byte at the end is dropped or kept.
+Text ReplaceByCharacters(const Text& text, const Text& find, const Text& replacement,
+                         bool (*leads)(uint8_t), bool dropCutLeadByte) {
   const std::string_view bytes = text.View();
   const std::string_view needle = find.View();
   if (bytes.empty() || needle.empty()) return text;
@@ -147,21 +152,33 @@ Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement)
   size_t runStart = 0;  // unmatched characters are copied a run at a time
   size_t p = 0;
   while (p + needle.size() <= bytes.size()) {
+    const bool lead = leads(static_cast<uint8_t>(bytes[p]));
     if (bytes[p] == needle[0] && bytes.compare(p, needle.size(), needle) == 0) {
       out.Append(bytes.substr(runStart, p - runStart));
       out.Append(replacement.View());
       p += needle.size();
       runStart = p;
-    } else if (IsLeadByte(bytes[p]) && p + 1 == bytes.size()) {
-      // A cut lead byte reached here (a one-byte find) is dropped.
+    } else if (lead && p + 1 == bytes.size() && dropCutLeadByte) {
       out.Append(bytes.substr(runStart, p - runStart));
       return std::move(out).Build();
     } else {
-      p += IsLeadByte(bytes[p]) ? 2 : 1;
+      p += lead ? 2 : 1;
     }
   }
   out.Append(bytes.substr(runStart));
   return std::move(out).Build();
+}
+
+bool HasHighBit(uint8_t byte) { return byte >= 0x80; }
+
+}  // namespace
+
+Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement) {
+  return ReplaceByCharacters(text, find, replacement, HasHighBit, /*dropCutLeadByte=*/true);
+}
+
+Text ReplaceCodePageSubtext(const Text& text, const Text& find, const Text& replacement) {
+  return ReplaceByCharacters(text, find, replacement, IsAnsiLeadByte, /*dropCutLeadByte=*/false);
 }
 
 Text ToUpper(const Text& text) { return MapAsciiCase(text, AsciiUpper); }

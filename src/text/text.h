@@ -100,6 +100,10 @@ int32_t FindBytes(const ByteSet& bytes, const ByteSet& pattern);
 // --- Replacing
 Text ReplaceAt(const Text& text, int32_t position, int32_t n, const Text& replacement = Text());
 Text ReplaceSubtext(const Text& text, const Text& find, const Text& replacement);
+// The same walk with the code page's own lead bytes (0x81-0xFE in GBK), so that
+// single-byte characters such as 0x80 never swallow the byte after them; a cut lead
+// byte at the end is kept.
+Text ReplaceCodePageSubtext(const Text& text, const Text& find, const Text& replacement);
 ByteSet ReplaceSubbytes(const ByteSet& bytes, const ByteSet& find, const ByteSet& replacement,
                         int32_t maxCount);
 

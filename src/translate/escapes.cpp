@@ -11,12 +11,14 @@ constexpr char kLineBreakPlaceholder[] = "{$}";
 constexpr char kApostropheSubstitute[] = "\xA1\xAF";
 
 // What the literal can hold: CR LF pairs and apostrophes swapped out, "\u" made
-// into the "%u" that unescape() reads.
+// into the "%u" that unescape() reads. The swaps walk the code page's own
+// characters: a 0x80 (the euro sign) is a character of its own and must not
+// hide the apostrophe or line break after it.
 Text PrepareForLiteral(const Text& text) {
-  Text prepared = ReplaceSubtext(text, "\r\n", kLineBreakPlaceholder);
+  Text prepared = ReplaceCodePageSubtext(text, "\r\n", kLineBreakPlaceholder);
   if (CharCodeAt(prepared, 1) == '\r') prepared = TextRight(prepared, TextLength(prepared) - 1);
-  prepared = ReplaceSubtext(prepared, "\\u", "%u");
-  return ReplaceSubtext(prepared, "'", kApostropheSubstitute);
+  prepared = ReplaceCodePageSubtext(prepared, "\\u", "%u");
+  return ReplaceCodePageSubtext(prepared, "'", kApostropheSubstitute);
 }
 
 }  // namespace
@@ -26,6 +28,6 @@ Text DecodeEscapes(const Text& text) {
   std::optional<std::u16string> literal = EvaluateQuotedLiteral(AnsiToWide(prepared.View()));
   if (!literal) return Text();
   Text decoded(WideToAnsi(Unescape(*literal)));
-  decoded = ReplaceSubtext(decoded, kApostropheSubstitute, "'");
-  return ReplaceSubtext(decoded, kLineBreakPlaceholder, "\r\n");
+  decoded = ReplaceCodePageSubtext(decoded, kApostropheSubstitute, "'");
+  return ReplaceCodePageSubtext(decoded, kLineBreakPlaceholder, "\r\n");
 }

@@ -123,6 +123,19 @@ TEST(TextTest, ReplaceSubtextNeverOverlapsOrRescans) {
   }
 }
 
+TEST(TextTest, ReplaceCodePageSubtextGroupsByTheCodePagesLeadBytes) {
+  const ReplaceCase cases[] = {
+      {"\x80'", "'", "x", "\x80x"},               // 0x80 stands alone in GBK
+      {"a\xFF", "a", "b", "b\xFF"},               // as does 0xFF, kept at the end
+      {"\xD6\xD0\xD6\xD0", "\xD0\xD6", "x", "\xD6\xD0\xD6\xD0"},
+      {"ab\xD6", "a", "A", "Ab\xD6"},             // a cut lead byte is kept
+      {"aaaa", "aa", "a", "aa"},
+  };
+  for (const ReplaceCase& c : cases) {
+    EXPECT_EQ(ReplaceCodePageSubtext(c.text, c.find, c.replacement), c.expected) << c.text.View();
+  }
+}
+
 TEST(TextTest, CaseMappingLeavesDoubleByteCharactersAlone) {
   EXPECT_EQ(ToUpper("\x81" "ab"), Text("\x81" "aB"));
   EXPECT_EQ(ToUpper("hello, World\xD6"), Text("HELLO, WORLD\xD6"));

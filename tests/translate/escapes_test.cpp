@@ -100,6 +100,18 @@ TEST(DecodeEscapesTest, TrailByteBackslashIsNoEscape) {
   });
 }
 
+// 0x80 (the euro sign) is a single-byte character of the code page: it must not
+// take the apostrophe, the line break or the last byte with it.
+TEST(DecodeEscapesTest, EuroSignKeepsItsNeighbours) {
+  ExpectDecodes({
+      {"\x80\xD6\xD0'", "\x80\xD6\xD0'"},  // €中'
+      {"a\x80\r\nb", "a\x80\r\nb"},
+      {"a\x80", "a\x80"},
+      {"\x80{$}", "\x80\r\n"},
+      {"\\u20ac'", "\x80'"},
+  });
+}
+
 TEST(DecodeEscapesTest, LongTextDecodesWhole) {
   std::string input, expected;
   for (int i = 0; i < 100000; ++i) {
