@@ -1,0 +1,72 @@
+#include "shell/controls.h"
+
+#include <string>
+
+#include "shell/captions.h"
+#include "shell/control_place.h"
+#include "shell/group_box.h"
+
+namespace {
+
+void UseGuiFont(HWND control) {
+  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+}
+
+// A Unicode window, although the program reads and writes it in the ANSI code
+// page: the message loop hands a typed double-byte character over as two ANSI
+// WM_CHAR halves, which the system joins again only for a Unicode window (an ANSI
+// edit control of some systems takes each half for a character of its own).
+HWND CreateEditBox(ControlPlace place, HWND parent, HINSTANCE instance) {
+  constexpr DWORD kStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | ES_LEFT | ES_MULTILINE |
+                           ES_AUTOVSCROLL | ES_WANTRETURN;
+  HWND box = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", kStyle, place.left, place.top,
+                             place.width, place.height, parent, nullptr, instance, nullptr);
+  if (box) {
+    UseGuiFont(box);
+    SendMessageA(box, EM_LIMITTEXT, 0, 0);  // 0: the largest limit the control has
+    SendMessageA(box, EM_SETSEL, 0, 0);
+    SendMessageA(box, EM_SCROLLCARET, 0, 0);
+  }
+  return box;
+}
+
+HWND CreateTranslateButton(ControlPlace place, HWND parent, HINSTANCE instance) {
+  constexpr DWORD kStyle = WS_CHILD | WS_CLIPSIBLINGS | WS_TABSTOP | BS_PUSHBUTTON |
+                           BS_MULTILINE | BS_CENTER | BS_VCENTER;
+  return CreateChildControl(0, "BUTTON", captions::kTranslate, kStyle, place, parent, instance);
+}
+
+}  // namespace
+
+HWND CreateChildControl(DWORD exStyle, const char* windowClass, const char* text, DWORD style,
+                        ControlPlace place, HWND parent, HINSTANCE instance) {
+  HWND control = CreateWindowExA(exStyle, windowClass, text, style, place.left, place.top,
+                                 place.width, place.height, parent, nullptr, instance, nullptr);
+  if (control) UseGuiFont(control);
+  return control;
+}
+
+MainWindowControls CreateMainWindowControls(HWND mainWindow, HINSTANCE instance) {
+  MainWindowControls c;
+  c.inputFrame = CreateGroupBox(captions::kInputFrame, {0, 0, 312, 144}, mainWindow, instance);
+  c.inputBox = CreateEditBox({8, 16, 296, 120}, c.inputFrame, instance);
+  c.translateButton = CreateTranslateButton({96, 152, 120, 24}, mainWindow, instance);
+  c.outputFrame = CreateGroupBox(captions::kOutputFrame, {0, 176, 312, 152}, mainWindow, instance);
+  c.outputBox = CreateEditBox({8, 16, 296, 128}, c.outputFrame, instance);
+  for (HWND control : {c.inputFrame, c.inputBox, c.translateButton, c.outputFrame, c.outputBox}) {
+    if (control) ShowWindow(control, SW_SHOWNA);
+  }
+  return c;
+}
+
+Text ReadEditText(HWND editBox) {
+  const int length = GetWindowTextLengthA(editBox);
+  if (length <= 0) return Text();
+  std::string buffer(static_cast<size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(editBox, buffer.data(), length + 1);
+  return Text(std::string_view(buffer.data(), static_cast<size_t>(copied > 0 ? copied : 0)));
+}
+
+void WriteEditText(HWND editBox, const Text& text) { SetWindowTextA(editBox, text.CString()); }
+
+void WriteCaption(HWND control, const Text& caption) { SetWindowTextA(control, caption.CString()); }

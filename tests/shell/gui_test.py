@@ -1,0 +1,287 @@
+#!/usr/bin/env python3
+"""GUI tests of fanyi.exe: the real program under Wine in a 1024 x 768 virtual
+desktop on a headless X server, worked through the test driver, talking to the
+local translation service on loopback.
+
+    gui_test.py --wine-run W --prefix P --exe fanyi.exe --driver driver.exe
+                --service translator.py --port PORT --scratch DIR [--screenshot PNG]
+                [unittest arguments, e.g. a test class name]
+"""
+
+import argparse
+import sys
+import unittest
+from pathlib import Path
+
+from gui_session import GBK, Display, Program, Service, wait_until
+
+OPTIONS = None
+BUTTON_TRANSLATE = "翻译"
+BUTTON_TRANSLATED = "已翻译"
+PENDING = "(pending)"
+REQUEST_PREFIX = b"/public/2.0/bmt/translate?client_id=Tq7mXw2Rb9LcPz4HnV8kDs3J&q="
+REQUEST_SUFFIX = b"&from=auto&to=auto"
+
+# Window style bits
+WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
+WS_CAPTION, WS_SYSMENU, WS_CLIPCHILDREN = 0xC00000, 0x80000, 0x2000000
+WS_HSCROLL, WS_VSCROLL, WS_EX_CLIENTEDGE = 0x100000, 0x200000, 0x200
+ES_MULTILINE, ES_AUTOHSCROLL, ES_WANTRETURN = 0x4, 0x80, 0x1000
+
+display = None
+
+
+def setUpModule():
+    global display
+    display = Display()
+
+
+def tearDownModule():
+    display.close()
+
+
+class ProgramTest(unittest.TestCase):
+    """Each test starts its own program and, where it needs one, its own service."""
+
+    def start(self, *service_switches, service=True, place="fanyi.exe"):
+        if service:
+            self.service = Service(OPTIONS.service, OPTIONS.port, *service_switches)
+            self.addCleanup(self.service.close)
+        program = Program(OPTIONS.wine_run, OPTIONS.prefix, OPTIONS.exe, OPTIONS.driver, display,
+                          OPTIONS.scratch, place)
+        self.addCleanup(program.close)
+        return program
+
+    def assert_ends_normally(self, program):
+        self.assertEqual(program.wait_exit(), 0)
+
+    def translate(self, program, text):
+        """Puts text into the input box as typed, clicks the button and waits until
+        the output box has been written."""
+        program.set_text("input", "")
+        program.click("input")
+        program.wait_focus("input")
+        for i, line in enumerate(text.split("\r\n")):
+            if i:
+                program.key("enter")
+            program.type(line)
+        program.wait_text("input", text)
+        program.set_text("output", PENDING)
+        program.click("button")
+        wait_until(lambda: program.text("output") != PENDING, 20, "the output box to be written")
+        return program.text("output")
+
+    def last_request(self):
+        requests = self.service.requests()
+        self.assertTrue(requests, "the service received no request")
+        return requests[-1]
+
+
+class StartUpTest(ProgramTest):
+    def test_window_layout_texts_and_first_focus(self):
+        program = self.start(service=False)
+        layout = program.layout()
+        window = layout["window"]
+        # Centred on 1024 x 768: ((1024 - 318) / 2, (768 - 363) / 2), truncated.
+        self.assertEqual(window["rect"], (353, 202, 353 + 318, 202 + 363))
+        self.assertEqual(window["title"], "")
+        style = window["style"]
+        self.assertEqual(style & (WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN),
+                         WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN)
+        self.assertFalse(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+                         "the window must be neither resizable, minimisable nor maximisable")
+
+        cx, cy = window["client"]
+        expected = {  # in the main window's client area: left, top, right, bottom; parent
+            "inputFrame": ((0, 0, 312, 144), "main"),
+            "input": ((8, 16, 304, 136), "inputFrame"),
+            "button": ((96, 152, 216, 176), "main"),
+            "outputFrame": ((0, 176, 312, 328), "main"),
+            "output": ((8, 192, 304, 320), "outputFrame"),
+        }
+        for name, (rect, parent) in expected.items():
+            with self.subTest(control=name):
+                l, t, r, b = layout[name]["rect"]
+                self.assertEqual((l - cx, t - cy, r - cx, b - cy), rect)
+                self.assertEqual(layout[name]["parent"], parent)
+                self.assertEqual(layout[name]["visible"], "1")
+
+        for name in ("input", "output"):
+            with self.subTest(edit_box=name):
+                edit = layout[name]
+                self.assertEqual(edit["style"] & (ES_MULTILINE | ES_WANTRETURN), ES_MULTILINE | ES_WANTRETURN)
+                # Lines wrap at the box's width, and no scroll bar is ever shown.
+                self.assertFalse(edit["style"] & (ES_AUTOHSCROLL | WS_HSCROLL | WS_VSCROLL))
+                self.assertTrue(edit["exstyle"] & WS_EX_CLIENTEDGE)
+
+        for name, text in (("inputFrame", "中文区"), ("outputFrame", "英文区"),
+                           ("button", BUTTON_TRANSLATE), ("input", ""), ("output", "")):
+            with self.subTest(caption=name):
+                self.assertEqual(program.text(name), text)
+        self.assertEqual(program.focus(), "button")
+
+    def test_tab_cycle_enter_and_reactivation(self):
+        program = self.start(service=False)
+        program.wait_focus("button")
+        for key, focus in (("tab", "input"), ("tab", "output"), ("tab", "button"),
+                           ("shift+tab", "output"), ("shift+tab", "input"),
+                           ("shift+tab", "button")):
+            with self.subTest(key=key, to=focus):
+                program.key(key)
+                program.wait_focus(focus)
+
+        # The edit boxes keep Enter for a line break, as CR LF.
+        for box in ("input", "output"):
+            with self.subTest(enter_in=box):
+                program.click(box)
+                program.wait_focus(box)
+                program.type("ab")
+                program.key("enter")
+                program.type("c")
+                program.wait_text(box, "ab\r\nc")
+
+        # The control that had the focus gets it back when the window is active again.
+        program.key("shift+tab")
+        program.wait_focus("input")
+        program.do("steal_focus")
+        program.wait_focus("none")
+        program.do("activate")
+        program.wait_focus("input")
+
+
+    def test_run_directory_of_a_long_path_with_double_byte_names(self):
+        # Over 260 bytes in GBK (though under 260 characters, so the system can start
+        # it), and a file name whose first character, 嘰 (GBK 87 5C), has a backslash
+        # for its trail byte. The skin engine is written into the run directory, so
+        # where it lands shows what the program took that directory to be.
+        scratch = len(str(OPTIONS.scratch)) + len("Z:/run-xxxxxxxx/嘰fanyi.exe")
+        segment = "长路径目录" * 6
+        place = Path(*[segment] * (1 + (300 - scratch) // len(segment.encode(GBK))), "嘰fanyi.exe")
+        program = self.start(service=False, place=place)
+        windows_path = "Z:" + str(program.exe)
+        self.assertGreater(len(windows_path.encode(GBK)), 300)
+        self.assertLess(len(windows_path), 260)
+        self.assertEqual(sorted(p.name for p in program.exe.parent.iterdir()),
+                         ["SkinEngine.dll", "嘰fanyi.exe"])
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+
+class ClosingTest(ProgramTest):
+    def test_close_ends_with_exit_code_0(self):
+        for focus, close in (("button", "key esc"), ("input", "key esc"), ("output", "key esc"),
+                             ("button", "key alt+f4"), ("input", "close")):
+            with self.subTest(focus=focus, close=close):
+                program = self.start(service=False)
+                if focus != "button":
+                    program.click(focus)
+                program.wait_focus(focus)
+                program.do(close)
+                self.assert_ends_normally(program)
+
+
+class TranslateTest(ProgramTest):
+    def test_translations_and_requests(self):
+        program = self.start()
+        cases = (  # typed text, query value sent, output box afterwards
+            ("你好", b"%E4%BD%A0%E5%A5%BD", "Hello"),
+            # The reply carries the translation as \uXXXX escapes, decoded for the box.
+            # The Internet library sends the space, which the URL carries as is, as %20.
+            ("Thank you", b"Thank%20you", "谢谢"),
+            ("", b"", ""),
+            ("a\r\nb", b"a%0D%0Ab", None),
+            ("你好世界", b"%E4%BD%A0%E5%A5%BD%E4%B8%96%E7%95%8C", "Hello world"),
+        )
+        for typed, query, output in cases:
+            with self.subTest(typed=typed):
+                shown = self.translate(program, typed)
+                self.assertEqual(self.last_request(), REQUEST_PREFIX + query + REQUEST_SUFFIX)
+                if output is not None:
+                    self.assertEqual(shown, output)
+                self.assertEqual(program.text("button"), BUTTON_TRANSLATED)
+        self.assertEqual(len(self.service.requests()), len(cases))
+        if OPTIONS.screenshot:
+            OPTIONS.screenshot.parent.mkdir(parents=True, exist_ok=True)
+            display.screenshot(OPTIONS.screenshot)
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+    def test_reply_without_translation_empties_the_output_box(self):
+        program = self.start("--body", '{"error_code":"54001","error_msg":"Invalid Sign"}')
+        self.assertEqual(self.translate(program, "你好"), "")
+        self.assertEqual(program.text("button"), BUTTON_TRANSLATED)
+
+    def test_refused_connection_leaves_the_window_working(self):
+        program = self.start(service=False)
+        self.assertEqual(self.translate(program, "你好"), "")
+        self.assertEqual(program.text("button"), BUTTON_TRANSLATED)
+        self.assertTrue(program.responsive())
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+
+class SlowReplyTest(ProgramTest):
+    # A reply of a few kilobytes that trickles in over seconds: the program reads
+    # it 512 bytes at a time and serves its window between the reads.
+    SLOW_REPLY = ("--large-body", "0.004", "--trickle", "4", "--pieces", "40")
+    # Well below the reply's duration, so a window served only after the reply fails.
+    ANSWER_WITHIN = 1.5
+
+    def click_and_wait_for_request(self, program, text, requests_before):
+        program.set_text("input", text)
+        program.click("button")
+        wait_until(lambda: len(self.service.requests()) > requests_before, 10,
+                   f"the request for {text!r}")
+
+    def test_latest_click_wins(self):
+        program = self.start(*self.SLOW_REPLY)
+        self.click_and_wait_for_request(program, "你好", 0)
+        self.assertTrue(program.responsive(self.ANSWER_WITHIN),
+                        "the window must answer and repaint while the reply comes in")
+        self.click_and_wait_for_request(program, "谢谢", 1)
+        # The service pads each translation with repeats of itself.
+        latest = wait_until(lambda: startswith(program.text("output"), "Thank you"), 20,
+                            "the translation of the second click")
+        self.assertNotIn("Hello", latest)
+        self.assertEqual(program.text("button"), BUTTON_TRANSLATED)
+        # The first click's command ends right after the second's; it must leave
+        # the later translation in place.
+        self.assertFalse(changes_within(program, "output", latest, seconds=1.5),
+                         "the first click's result overwrote the latest one")
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+    def test_closing_while_a_reply_is_awaited(self):
+        program = self.start(*self.SLOW_REPLY)
+        self.click_and_wait_for_request(program, "你好", 0)
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+
+def startswith(text, prefix):
+    return text if text.startswith(prefix) else None
+
+
+def changes_within(program, control, text, seconds):
+    """True when the control's text differs from text at some moment within seconds."""
+    try:
+        wait_until(lambda: program.text(control) != text, seconds, "a change")
+        return True
+    except AssertionError:
+        return False
+
+
+def main():
+    global OPTIONS
+    parser = argparse.ArgumentParser()
+    for name in ("wine-run", "prefix", "exe", "driver", "service", "scratch"):
+        parser.add_argument(f"--{name}", type=Path, required=True)
+    parser.add_argument("--port", type=int, required=True)
+    parser.add_argument("--screenshot", type=Path)
+    OPTIONS, rest = parser.parse_known_args()
+    OPTIONS.scratch.mkdir(parents=True, exist_ok=True)
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
