@@ -3,14 +3,10 @@
 #include <string>
 
 #include "shell/captions.h"
-#include "shell/control_place.h"
+#include "shell/child_control.h"
 #include "shell/group_box.h"
 
 namespace {
-
-void UseGuiFont(HWND control) {
-  SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-}
 
 // A Unicode window, although the program reads and writes it in the ANSI code
 // page: the message loop hands a typed double-byte character over as two ANSI
@@ -37,14 +33,6 @@ HWND CreateTranslateButton(ControlPlace place, HWND parent, HINSTANCE instance) 
 }
 
 }  // namespace
-
-HWND CreateChildControl(DWORD exStyle, const char* windowClass, const char* text, DWORD style,
-                        ControlPlace place, HWND parent, HINSTANCE instance) {
-  HWND control = CreateWindowExA(exStyle, windowClass, text, style, place.left, place.top,
-                                 place.width, place.height, parent, nullptr, instance, nullptr);
-  if (control) UseGuiFont(control);
-  return control;
-}
 
 MainWindowControls CreateMainWindowControls(HWND mainWindow, HINSTANCE instance) {
   MainWindowControls c;

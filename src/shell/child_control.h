@@ -1,8 +1,9 @@
-// Where a child control goes: pixels relative to its parent's client area.
+// Child controls of the main window: where they go and how they are made.
 #pragma once
 
 #include <windows.h>
 
+// Pixels relative to the parent's client area.
 struct ControlPlace {
   int left;
   int top;
@@ -13,3 +14,6 @@ struct ControlPlace {
 // Creates a child control with the stock GUI font; null when the system refuses.
 HWND CreateChildControl(DWORD exStyle, const char* windowClass, const char* text, DWORD style,
                         ControlPlace place, HWND parent, HINSTANCE instance);
+
+// Every control shows the stock GUI font.
+void UseGuiFont(HWND control);
