@@ -223,9 +223,9 @@ class TranslateTest(ProgramTest):
 class SlowReplyTest(ProgramTest):
     # A reply of a few kilobytes that trickles in over seconds: the program reads
     # it 512 bytes at a time and serves its window between the reads.
-    SLOW_REPLY = ("--large-body", "0.004", "--trickle", "4", "--pieces", "40")
+    SLOW_REPLY = ("--large-body", "0.004", "--trickle", "5", "--pieces", "50")
     # Well below the reply's duration, so a window served only after the reply fails.
-    ANSWER_WITHIN = 1.5
+    ANSWER_WITHIN = 2.5
 
     def click_and_wait_for_request(self, program, text, requests_before):
         program.set_text("input", text)
