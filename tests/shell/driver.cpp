@@ -2,7 +2,8 @@
 //
 // Joins the Wine desktop that runs the program, then reads one command a line on
 // stdin and answers one line on stdout. Texts travel as hex of their GBK bytes,
-// so the test sees exactly what the controls hold.
+// so the test sees exactly what the controls hold; as an argument, "-" is the
+// empty text.
 //
 //   wait_window MS        -> ok | timeout   (the main window, shown and active)
 //   layout                -> window L T R B client_x X client_y Y style HEX exstyle HEX
@@ -12,8 +13,7 @@
 //                            inputFrame outputFrame main other none)
 //   text NAME             -> hex of the control's text
 //   wait_focus NAME MS    -> ok | timeout ACTUAL   (input is handled asynchronously,
-//   wait_text NAME HEX MS -> ok | timeout ACTUAL    so results are awaited;
-//                                                   HEX "-" is the empty text)
+//   wait_text NAME HEX MS -> ok | timeout ACTUAL    so results are awaited)
 //   settext NAME HEX      -> ok   (WM_SETTEXT with the GBK bytes)
 //   type HEX              -> ok   (types the GBK text as Unicode key strokes)
 //   key [shift+|ctrl+|alt+]KEY -> ok   (KEY: tab esc enter space f4 or a letter)
