@@ -3,11 +3,7 @@
 // Usage: decode_escapes_bench [benchmark flags] INPUT_FILE
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <fstream>
-#include <iterator>
-#include <string>
-
+#include "file_input.h"
 #include "translate/escapes.h"
 
 namespace {
@@ -27,16 +23,7 @@ BENCHMARK(BM_DecodeEscapes)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s [benchmark flags] INPUT_FILE\n", argv[0]);
-    return 2;
-  }
-  std::ifstream file(argv[1], std::ios::binary);
-  g_input = Text(std::string(std::istreambuf_iterator<char>(file), {}));
-  if (g_input.Empty()) {
-    std::fprintf(stderr, "%s: no input\n", argv[1]);
-    return 2;
-  }
+  g_input = ReadInputFile(argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

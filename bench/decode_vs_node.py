@@ -3,6 +3,7 @@
 the same work, and prints both times and their ratio.
 
 Usage: decode_vs_node.py PATH/TO/decode_escapes_bench
+(tools/bench calls measure() for its table.)
 """
 import json
 import pathlib
@@ -28,21 +29,31 @@ def escape_heavy_text():
         out += piece
 
 
-def main():
-    bench = sys.argv[1]
+def native_ms(bench, path, min_time=2):
+    """Mean milliseconds per run of the only benchmark in a file benchmark program."""
+    report = json.loads(subprocess.run(
+        [str(bench), "--benchmark_format=json", f"--benchmark_min_time={min_time}", str(path)],
+        check=True, capture_output=True, text=True).stdout)
+    return report["benchmarks"][0]["real_time"]
+
+
+def measure(bench, min_time=2, node_runs=20):
+    """(DecodeEscapes ms, Node.js ms) for one pass over the 1 MiB text."""
     node_script = pathlib.Path(__file__).with_name("decode_escapes_node.js")
     with tempfile.TemporaryDirectory() as scratch:
         path = pathlib.Path(scratch, "escapes.txt")
         path.write_bytes(escape_heavy_text())
-        report = json.loads(subprocess.run(
-            [bench, "--benchmark_format=json", "--benchmark_min_time=2", str(path)],
-            check=True, capture_output=True, text=True).stdout)
-        native_ms = report["benchmarks"][0]["real_time"]
-        node_ms = float(subprocess.run(["node", str(node_script), str(path), "20"],
-                                       check=True, capture_output=True, text=True).stdout)
-    print(f"DecodeEscapes: {native_ms:.2f} ms per MiB")
-    print(f"Node.js:       {node_ms:.2f} ms per MiB")
-    print(f"ratio Node/native: {node_ms / native_ms:.1f}")
+        native = native_ms(bench, path, min_time)
+        node = float(subprocess.run(["node", str(node_script), str(path), str(node_runs)],
+                                    check=True, capture_output=True, text=True).stdout)
+    return native, node
+
+
+def main():
+    native, node = measure(sys.argv[1])
+    print(f"DecodeEscapes: {native:.2f} ms per MiB")
+    print(f"Node.js:       {node:.2f} ms per MiB")
+    print(f"ratio Node/native: {node / native:.1f}")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,105 @@
+#!/usr/bin/env python3
+"""The measurement table of tools/bench: each of the program's figures beside a
+reference measured in the same run on the same machine. Ratios are fanyi over
+the reference, so below 1 is faster (or smaller) than the reference.
+
+Usage: table.py --native DIR --win64 DIR --win32 DIR
+  (builds with the targets tools/bench builds)"""
+
+import argparse
+import json
+import pathlib
+import platform
+import subprocess
+import sys
+import tempfile
+
+BENCH = pathlib.Path(__file__).resolve().parent
+sys.path.insert(0, str(BENCH))
+import decode_vs_node  # noqa: E402
+import encode_vs_node  # noqa: E402
+import start_up  # noqa: E402
+import web_read  # noqa: E402
+
+STRIP = {"win64": "x86_64-w64-mingw32-strip", "win32": "i686-w64-mingw32-strip"}
+
+
+def extract_vs_memchr(native):
+    report = json.loads(subprocess.run(
+        [str(native / "bench" / "extract_translation_bench"), "--benchmark_format=json", "--benchmark_min_time=1"],
+        check=True, capture_output=True, text=True).stdout)
+    times = {b["name"]: b["real_time"] for b in report["benchmarks"]}
+    return times["BM_ExtractTranslation"], times["BM_MemchrScan"]
+
+
+def stripped_size(arch, program):
+    with tempfile.TemporaryDirectory() as scratch:
+        copy = pathlib.Path(scratch, "program.exe")
+        subprocess.run([STRIP[arch], "-o", str(copy), str(program)], check=True)
+        return copy.stat().st_size
+
+
+def size_text(size):
+    return f"{size:,} B = {size / 1024:.0f} KiB"
+
+
+def machine():
+    cpu = next((line.split(":", 1)[1].strip() for line in open("/proc/cpuinfo") if line.startswith("model name")),
+               platform.machine())
+    versions = [subprocess.run(command, capture_output=True, text=True).stdout.strip()
+                for command in (["node", "--version"], ["wine", "--version"])]
+    return f"{cpu}, Node {versions[0]}, {versions[1]}"
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for name in ("native", "win64", "win32"):
+        parser.add_argument("--" + name, required=True, type=lambda p: pathlib.Path(p).resolve())
+    args = parser.parse_args()
+
+    rows = []  # (what, fanyi, reference, ratio)
+
+    def timed(what, ours, reference_name, reference):
+        rows.append((what, f"{ours:.2f} ms", f"{reference_name} {reference:.2f} ms", ours / reference))
+        print(f"  {what}: done", file=sys.stderr)
+
+    print("measuring (a few minutes)...", file=sys.stderr)
+    native, node = encode_vs_node.measure(args.native / "bench" / "encode_url_file_bench")
+    timed("EncodeUrl, 1 MiB mixed text", native, "Node encodeURIComponent", node)
+    native, node = decode_vs_node.measure(args.native / "bench" / "decode_escapes_bench")
+    timed("DecodeEscapes, 1 MiB escape-heavy", native, "Node script, same steps", node)
+    ours, limit = extract_vs_memchr(args.native)
+    timed("ExtractTranslation, 16 MiB reply", ours, "memchr scan", limit)
+    visit, plain, pump, rounds = web_read.measure(str(args.win64), 3)
+    timed(f"VisitWebPage, 16 MiB loopback (Wine, mean of {rounds})", visit * 1000, "plain WinInet loop", plain * 1000)
+    timed("  the same", visit * 1000, "WinInet loop + event pump", pump * 1000)
+    runs = 7
+    medians = start_up.measure(args.win64, runs)
+    timed(f"start-up to visible window (Wine, median of {runs})", medians["fanyi"], "minimal window",
+          medians["minimal"])
+    timed("  first start, writes SkinEngine.dll", medians["fanyi_first"], "minimal window", medians["minimal"])
+    for arch in ("win64", "win32"):
+        build = getattr(args, arch)
+        ours = stripped_size(arch, build / "src" / "shell" / "fanyi.exe")
+        reference = stripped_size(arch, build / "bench" / "minimal_window.exe")
+        rows.append((f"fanyi.exe size, {arch}, stripped", size_text(ours), f"minimal window {size_text(reference)}",
+                     ours / reference))
+
+    header = ("measurement", "fanyi", "reference (same run)", "ratio")
+    table = [header] + [(what, ours, reference, f"{ratio:.2f}") for what, ours, reference, ratio in rows]
+    widths = [max(len(row[i]) for row in table) for i in range(4)]
+
+    def line(row):
+        cells = [cell.ljust(width) for cell, width in zip(row[:3], widths)]
+        return "  ".join(cells + [row[3].rjust(widths[3])])
+
+    print(f"fanyi benchmarks on {machine()}")
+    print("ratio = fanyi / reference: below 1 is faster or smaller than the reference")
+    print(line(header))
+    print("  ".join("-" * w for w in widths))
+    for row in table[1:]:
+        print(line(row))
+
+
+if __name__ == "__main__":
+    main()
