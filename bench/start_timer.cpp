@@ -1,6 +1,7 @@
 // Times programs from process creation to their first visible top-level window,
 // from inside their Wine desktop, then closes each window and waits for a clean
-// exit. The programs take turns, so both see the same state of the machine.
+// exit. The programs take turns, each round starting with the next one, so all see
+// the same state of the machine and none is always first.
 //   start_timer RESULT_FILE RUNS PROGRAM...
 // A PROGRAM written "fresh:PATH" has the SkinEngine.dll beside it deleted before
 // each run, so every run is a first start. Lines written to RESULT_FILE:
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) programs.push_back(ParseProgram(argv[i]));
   int status = 0;
   for (int run = 0; run < runs; ++run) {
-    for (size_t index = 0; index < programs.size(); ++index) {
+    for (size_t turn = 0; turn < programs.size(); ++turn) {
+      const size_t index = (static_cast<size_t>(run) + turn) % programs.size();
       double ms = 0;
       const std::string failure = TimeOneStart(programs[index], ms);
       if (failure.empty()) {

@@ -72,8 +72,8 @@ def main():
     timed("ExtractTranslation, 16 MiB reply", ours, "memchr scan", limit)
     visit, plain, pump, rounds = web_read.measure(str(args.win64), 3)
     timed(f"VisitWebPage, 16 MiB loopback (Wine, mean of {rounds})", visit * 1000, "plain WinInet loop", plain * 1000)
-    timed("  the same", visit * 1000, "WinInet loop + event pump", pump * 1000)
-    runs = 7
+    timed("  the same reads, reference pumps too", visit * 1000, "WinInet loop + event pump", pump * 1000)
+    runs = 15
     medians = start_up.measure(args.win64, runs)
     timed(f"start-up to visible window (Wine, median of {runs})", medians["fanyi"], "minimal window",
           medians["minimal"])
@@ -82,7 +82,7 @@ def main():
         build = getattr(args, arch)
         ours = stripped_size(arch, build / "src" / "shell" / "fanyi.exe")
         reference = stripped_size(arch, build / "bench" / "minimal_window.exe")
-        rows.append((f"fanyi.exe size, {arch}, stripped", size_text(ours), f"minimal window {size_text(reference)}",
+        rows.append((f"fanyi.exe size, {arch} build, stripped", size_text(ours), f"minimal window {size_text(reference)}",
                      ours / reference))
 
     header = ("measurement", "fanyi", "reference (same run)", "ratio")
