@@ -44,7 +44,7 @@ std::string EscapeEveryUnit(const Text& text, bool upperHex) {
 // decoding hands back differently: "’" as an apostrophe, "{$}" as CR LF.
 Text AsDecoded(const Text& text) {
   const Text converted(WideToAnsi(AnsiToWide(text.View())));
-  return ReplaceSubtext(ReplaceSubtext(converted, "\xA1\xAF", "'"), "{$}", "\r\n");
+  return ReplaceCodePageSubtext(ReplaceCodePageSubtext(converted, "\xA1\xAF", "'"), "{$}", "\r\n");
 }
 
 }  // namespace
