@@ -108,20 +108,65 @@ Text TextMid(const Text& text, int32_t position, int32_t n) {
   return Text(Slice(text.View(), position - 1, n));
 }
 
+namespace {
+
+// Tells, for positions visited in increasing order, whether the character walk
+// from `start` has a character beginning there. A byte below 0x80 always ends a
+// character, and the high-bit bytes after it pair up, so only the length of the
+// current run of high-bit bytes matters. Each byte is looked at once at most.
+class CharacterStarts {
+ public:
+  CharacterStarts(std::string_view bytes, size_t start) : bytes_(bytes), runStart_(start), seen_(start) {}
+
+  bool At(size_t position) {
+    for (size_t i = position; i > seen_; --i) {
+      if (!IsLeadByte(bytes_[i - 1])) {
+        runStart_ = i;
+        break;
+      }
+    }
+    seen_ = position;
+    return (position - runStart_) % 2 == 0;
+  }
+
+ private:
+  std::string_view bytes_;
+  size_t runStart_;
+  size_t seen_;
+};
+
+// Positions in [from, last] that hold `byte`, found at memchr speed.
+size_t FindByte(std::string_view bytes, char byte, size_t from, size_t last) {
+  if (from > last) return std::string_view::npos;
+  const void* hit = std::memchr(bytes.data() + from, byte, last + 1 - from);
+  return hit ? static_cast<size_t>(static_cast<const char*>(hit) - bytes.data()) : std::string_view::npos;
+}
+
+}  // namespace
+
 int32_t FindText(const Text& text, const Text& sub, int32_t start, bool ignoreCase) {
   const std::string_view bytes = text.View();
   const std::string_view needle = sub.View();
   const size_t s = static_cast<size_t>(std::max<int64_t>(int64_t{start} - 1, 0));
   if (s >= bytes.size()) return -1;
   if (needle.empty()) return 1;
-  for (size_t p = s; p + needle.size() <= bytes.size();) {
-    if (SpanMatches(bytes.substr(p, needle.size()), needle, ignoreCase)) return static_cast<int32_t>(p + 1);
-    if (IsLeadByte(bytes[p])) {
-      if (p + 1 >= bytes.size()) break;  // a cut lead byte ends the walk
-      p += 2;
-    } else {
-      p += 1;
+  if (needle.size() > bytes.size() - s) return -1;
+  // Rather than stepping through every character, jump between the places where
+  // the first byte of sub (in either case) occurs and keep those where the walk
+  // has a character beginning.
+  const size_t last = bytes.size() - needle.size();
+  const char first = needle[0];
+  const char firstOther = ignoreCase ? (AsciiUpper(first) == first ? AsciiLower(first) : AsciiUpper(first)) : first;
+  size_t a = FindByte(bytes, first, s, last);
+  size_t b = firstOther == first ? std::string_view::npos : FindByte(bytes, firstOther, s, last);
+  CharacterStarts starts(bytes, s);
+  while (a != std::string_view::npos || b != std::string_view::npos) {
+    const size_t p = std::min(a, b);
+    if (starts.At(p) && SpanMatches(bytes.substr(p, needle.size()), needle, ignoreCase)) {
+      return static_cast<int32_t>(p + 1);
     }
+    if (p == a) a = FindByte(bytes, first, p + 1, last);
+    if (p == b) b = FindByte(bytes, firstOther, p + 1, last);
   }
   return -1;
 }

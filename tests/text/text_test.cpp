@@ -81,6 +81,13 @@ TEST(TextTest, FindTextWalksByCharacters) {
       {"a\xFF", "\xFF", 1, false, 2},
       {"\x80z", "z", 1, false, -1},
       {"\xFFzz", "z", 1, false, 3},
+      // Runs of high-bit bytes pair up from the last byte below 0x80 (or the start).
+      {"\xD6\xD6\xD6\"", "\"", 1, false, -1},
+      {"\xD6\xD6\"", "\"", 1, false, 3},
+      {"a\xD6\xD6\xD6\xD6\xD6\"b\"", "\"", 1, false, 9},
+      {"\xD6\xD6\xD6\"", "\"", 2, false, 4},
+      {"xyA", "a", 1, true, 3},
+      {"xya", "A", 1, true, 3},
   };
   for (const FindCase& c : cases) {
     EXPECT_EQ(FindText(c.text, c.sub, c.start, c.ignoreCase), c.expected)
