@@ -2,7 +2,7 @@
 """Decodes 1 MiB of escape-heavy text with DecodeEscapes and with Node.js doing
 the same work, and prints both times and their ratio.
 
-Usage: decode_vs_node.py PATH/TO/decode_escapes_bench
+Usage: decode_vs_node.py PATH/TO/file_bench
 (tools/bench calls measure() for its table.)
 """
 import json
@@ -29,10 +29,11 @@ def escape_heavy_text():
         out += piece
 
 
-def native_ms(bench, path, min_time=2):
-    """Mean milliseconds per run of the only benchmark in a file benchmark program."""
+def native_ms(bench, name, path, min_time=2):
+    """Mean milliseconds per run of one benchmark of the file benchmark program."""
     report = json.loads(subprocess.run(
-        [str(bench), "--benchmark_format=json", f"--benchmark_min_time={min_time}", str(path)],
+        [str(bench), f"--benchmark_filter=^{name}$", "--benchmark_format=json",
+         f"--benchmark_min_time={min_time}", str(path)],
         check=True, capture_output=True, text=True).stdout)
     return report["benchmarks"][0]["real_time"]
 
@@ -43,7 +44,7 @@ def measure(bench, min_time=2, node_runs=20):
     with tempfile.TemporaryDirectory() as scratch:
         path = pathlib.Path(scratch, "escapes.txt")
         path.write_bytes(escape_heavy_text())
-        native = native_ms(bench, path, min_time)
+        native = native_ms(bench, "BM_DecodeEscapes", path, min_time)
         node = float(subprocess.run(["node", str(node_script), str(path), str(node_runs)],
                                     check=True, capture_output=True, text=True).stdout)
     return native, node

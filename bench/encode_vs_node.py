@@ -3,7 +3,7 @@
 GBK) and with Node.js's encodeURIComponent (from the same text's UTF-8 form), and
 prints both times and their ratio.
 
-Usage: encode_vs_node.py PATH/TO/encode_url_file_bench
+Usage: encode_vs_node.py PATH/TO/file_bench
 (tools/bench calls measure() for its table.)
 """
 import pathlib
@@ -41,7 +41,7 @@ def measure(bench, min_time=2, node_runs=20):
         gbk, utf8 = pathlib.Path(scratch, "mixed.gbk"), pathlib.Path(scratch, "mixed.utf8")
         gbk.write_bytes(text)
         utf8.write_bytes(text.decode("gbk").encode("utf-8"))
-        native = native_ms(bench, gbk, min_time)
+        native = native_ms(bench, "BM_EncodeUrlFile", gbk, min_time)
         node = float(subprocess.run(["node", str(node_script), str(utf8), str(node_runs)],
                                     check=True, capture_output=True, text=True).stdout)
     return native, node

@@ -64,9 +64,9 @@ def main():
         print(f"  {what}: done", file=sys.stderr)
 
     print("measuring (a few minutes)...", file=sys.stderr)
-    native, node = encode_vs_node.measure(args.native / "bench" / "encode_url_file_bench")
+    native, node = encode_vs_node.measure(args.native / "bench" / "file_bench")
     timed("EncodeUrl, 1 MiB mixed text", native, "Node encodeURIComponent", node)
-    native, node = decode_vs_node.measure(args.native / "bench" / "decode_escapes_bench")
+    native, node = decode_vs_node.measure(args.native / "bench" / "file_bench")
     timed("DecodeEscapes, 1 MiB escape-heavy", native, "Node script, same steps", node)
     ours, limit = extract_vs_memchr(args.native)
     timed("ExtractTranslation, 16 MiB reply", ours, "memchr scan", limit)
