@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Fault tests of fanyi.exe: the real program under Wine against a translation
+service that misbehaves in one way per case. Each case starts the service (or
+none), starts the program, types a text, clicks 翻译, waits for the caption
+已翻译 and compares the output box; then the window is closed and the program
+must end with exit code 0.
+
+    fault_test.py --wine-run W --prefix P --exe fanyi.exe --driver driver.exe
+                  --service translator.py --port PORT --scratch DIR
+                  [unittest arguments, e.g. a test class name]
+"""
+
+import argparse
+import contextlib
+import json
+import sys
+import time
+import unittest
+from pathlib import Path
+from typing import NamedTuple
+
+from gui_session import Display, Program, Service, wait_until
+
+OPTIONS = None
+BUTTON_TRANSLATE = "翻译"
+BUTTON_TRANSLATED = "已翻译"
+# Put into the output box before the click, so an empty box shows the command emptied it.
+PENDING = "(pending)"
+START_MARKER, END_MARKER = b'"dst":"', b'"}]}'
+MIB = 1024 * 1024
+# Long enough for a reply to be slow, short enough for a window served between
+# reads to answer well within it.
+TRICKLE_SECONDS = 5
+ANSWER_WITHIN = 2
+# Typed into the input box while a reply comes in.
+TYPED_MEANWHILE = "再见"
+
+display = None
+api = faults = None  # the service's own modules, imported once its path is known
+
+
+class Case(NamedTuple):
+    name: str
+    switches: tuple  # the service's switches; None: no service listens
+    typed: str
+    expected: str  # the output box once the caption reads 已翻译
+    answers_during: bool = False  # the reply is slow and read piece by piece
+
+
+def reply_to(text):
+    """The body that the service answers for a typed text."""
+    return api.encode(api.answer({"client_id": api.CLIENT_KEY, "q": text, "from": "auto", "to": "auto"}))
+
+
+def translation_in(body):
+    """The translation that a reply carries, escapes decoded; None when it has none."""
+    start = body.find(START_MARKER)
+    end = body.find(END_MARKER, start + len(START_MARKER)) if start >= 0 else -1
+    if end < 0:
+        return None
+    return json.loads(b'"' + body[start + len(START_MARKER):end] + b'"')
+
+
+def body_file(name, content):
+    path = OPTIONS.scratch / name
+    if not path.exists() or path.stat().st_size != len(content):
+        path.write_bytes(content)
+    return str(path)
+
+
+def huge_reply_ending_in_translation(size):
+    """A reply of `size` bytes whose translation "Hello" comes only at its very end,
+    after a source text of filler."""
+    head, tail = b'{"from":"zh","to":"en","trans_result":[{"src":"', b'","dst":"Hello"}]}'
+    return head + b"x" * (size - len(head) - len(tail)) + tail
+
+
+def fault_cases():
+    hello, thanks = reply_to("你好"), reply_to("Thank you")
+    # The reset comes after the first half, which stops before the translation's end.
+    assert translation_in(hello[:len(hello) // 2]) is None
+    # Under Wine the edit box lays out a long paragraph in time quadratic in its
+    # length, so the padded translation stays some tens of kilobytes.
+    long_size = 24 * 1024
+    # A read waits until it has its 512 bytes or the reply has ended, and the window
+    # is served only between reads: a trickled reply lets it answer meanwhile only
+    # when it spans several reads.
+    slow_size = 4 * 1024
+    short_reply_ahead = b'{"trans_result":[{"dst":"Hello"}]}' + b" " * 40
+    assert translation_in(short_reply_ahead[:len(short_reply_ahead) // 2]) == "Hello"
+    return (
+        Case("connection refused", None, "你好", ""),
+        Case("reset in the middle of the body", ("--reset-mid-body",), "你好", ""),
+        Case("reset after a whole translation", ("--reset-mid-body", "--body", short_reply_ahead.decode()),
+             "你好", "Hello"),
+        Case("stall of 4 s before the reply", ("--delay", "4"), "你好", "Hello"),
+        Case("16 MiB body, translation at its end",
+             ("--body-file", body_file("huge-reply.json", huge_reply_ending_in_translation(16 * MIB))),
+             "你好", "Hello", answers_during=True),
+        Case("24 KiB translation", ("--large-body", str(long_size / MIB)), "你好",
+             translation_in(faults.enlarge(hello, long_size))),
+        Case("zero byte before the end marker", ("--zero-byte", "-4"), "你好", ""),
+        Case("zero byte inside the translation", ("--zero-byte", str(hello.index(b"Hello") + 2)), "你好", ""),
+        Case("zero byte after the body", ("--zero-byte",), "你好", "Hello"),
+        Case("reply that is not JSON", ("--body", "hello"), "你好", ""),
+        Case("HTTP 500 with a translation", ("--status", "500"), "你好", "Hello"),
+        Case("HTTP 500 with a plain error body", ("--status", "500", "--body", "Internal Server Error"),
+             "你好", ""),
+        # The escapes of 谢谢 fall across chunk boundaries.
+        Case("chunked reply", ("--chunked", "--pieces", "7"), "Thank you", "谢谢"),
+        Case("body trickled a byte at a time",
+             ("--trickle", str(TRICKLE_SECONDS), "--pieces", str(len(thanks))), "Thank you", "谢谢"),
+        Case("4 KiB body trickled a byte at a time",
+             ("--large-body", str(slow_size / MIB), "--trickle", str(TRICKLE_SECONDS),
+              "--pieces", str(slow_size)),
+             "Thank you", translation_in(faults.enlarge(thanks, slow_size)), answers_during=True),
+        Case("header block of over 2 KiB", ("--big-header", "2048"), "你好", "Hello"),
+    )
+
+
+def setUpModule():
+    global display
+    display = Display()
+
+
+def tearDownModule():
+    display.close()
+
+
+class FaultTest(unittest.TestCase):
+    # The cases share the service's port, so each ends its service and program itself.
+    @staticmethod
+    def start_service(session, switches):
+        service = Service(OPTIONS.service, OPTIONS.port, *switches)
+        session.callback(service.close)
+        return service
+
+    @staticmethod
+    def start_program(session):
+        program = Program(OPTIONS.wine_run, OPTIONS.prefix, OPTIONS.exe, OPTIONS.driver, display,
+                          OPTIONS.scratch)
+        session.callback(program.close)
+        return program
+
+    def type_into_input(self, program, text, before=""):
+        program.click("input")
+        program.wait_focus("input")
+        program.type(text)
+        program.wait_text("input", before + text)
+
+    def assert_answers_during_request(self, program, service, typed):
+        wait_until(service.requests, 10, "the request")
+        self.assertTrue(program.responsive(ANSWER_WITHIN),
+                        "the window must answer and repaint while the reply comes in")
+        self.type_into_input(program, TYPED_MEANWHILE, before=typed)
+        self.assertEqual(program.text("button"), BUTTON_TRANSLATE,
+                         "the reply ended before the window was tried; make it slower")
+
+    def assert_closes_normally(self, program):
+        self.assertEqual(program.ask("wait_exit 0"), "timeout", "the program ended on its own")
+        program.do("close")
+        self.assertEqual(program.wait_exit(), 0)
+
+    def run_case(self, session, case):
+        service = None if case.switches is None else self.start_service(session, case.switches)
+        program = self.start_program(session)
+        self.type_into_input(program, case.typed)
+        program.set_text("output", PENDING)
+        program.click("button")
+        if case.answers_during:
+            self.assert_answers_during_request(program, service, case.typed)
+        program.wait_text("button", BUTTON_TRANSLATED, timeout=30)
+        shown = program.text("output")
+        self.assertEqual(shown, case.expected)
+        if service:
+            self.assertEqual(len(service.requests()), 1)
+        self.assert_closes_normally(program)
+        return shown
+
+    def test_each_fault_gives_its_output_and_a_normal_exit(self):
+        for case in fault_cases():
+            with self.subTest(case=case.name), contextlib.ExitStack() as session:
+                began = time.monotonic()
+                shown = self.run_case(session, case)
+                print(f"{case.name}: output box {abbreviated(shown)} "
+                      f"({time.monotonic() - began:.1f} s)", file=sys.stderr)
+
+    def test_closing_during_a_stall_ends_with_exit_code_0(self):
+        # The window is served only once the reply's reading starts, so the close
+        # waits for the stall to end; the command then leaves the destroyed window alone.
+        session = self.enterContext(contextlib.ExitStack())
+        service = self.start_service(session, ("--delay", "3"))
+        program = self.start_program(session)
+        program.click("button")
+        wait_until(service.requests, 10, "the request")
+        program.do("close")
+        self.assertEqual(program.wait_exit(), 0)
+
+
+def abbreviated(text):
+    if len(text) <= 40:
+        return repr(text)
+    return f"{text[:20]!r}...{text[-10:]!r} ({len(text)} characters)"
+
+
+def main():
+    global OPTIONS, api, faults
+    parser = argparse.ArgumentParser()
+    for name in ("wine-run", "prefix", "exe", "driver", "service", "scratch"):
+        parser.add_argument(f"--{name}", type=Path, required=True)
+    parser.add_argument("--port", type=int, required=True)
+    OPTIONS, rest = parser.parse_known_args()
+    OPTIONS.scratch.mkdir(parents=True, exist_ok=True)
+    sys.path.insert(0, str(OPTIONS.service.parent))
+    import api
+    import faults
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
