@@ -176,6 +176,9 @@ class TranslateHandler(BaseHTTPRequestHandler):
 
         if options.reset_mid_body:
             self.wfile.write(self.frame(body[:len(body) // 2]))
+            # Let the client take in the first half, so what it reads before the reset
+            # does not depend on how the two race.
+            time.sleep(0.5)
             self.reset_connection()
             return
         sliced = options.trickle or options.chunked
