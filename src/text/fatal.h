@@ -2,6 +2,10 @@
 // error box with no owner window; natively a line on stderr.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 [[noreturn]] void FailFatally(std::string_view message);
+// The fatal stop for memory that cannot be had; it names the bytes asked for
+// and needs no memory of its own.
+[[noreturn]] void FailOutOfMemory(size_t bytes);

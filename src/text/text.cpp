@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "text/ansi_lead_bytes.h"
 #include "text/fatal.h"
@@ -46,11 +45,10 @@ std::string_view Slice(std::string_view bytes, int64_t offset, int64_t count) {
 }  // namespace
 
 void ReserveOrFail(std::string& bytes, size_t n) {
-  try {
-    bytes.reserve(n);
-  } catch (const std::exception&) {  // bad_alloc, or length_error beyond max_size
-    FailFatally("out of memory: " + std::to_string(n) + " bytes could not be had");
-  }
+  // Memory that cannot be had is already the fatal stop (out_of_memory.cpp); a
+  // size beyond what a string can hold is the same stop.
+  if (n > bytes.max_size()) FailOutOfMemory(n);
+  bytes.reserve(n);
 }
 
 Text::Text(std::string_view bytes) : bytes_(bytes.substr(0, std::min(bytes.find('\0'), bytes.size()))) {}

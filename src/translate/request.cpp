@@ -81,7 +81,7 @@ UnitEscapes& EscapesOfThisThread() {
 ByteSet AnsiToUtf16(const Text& text) {
   const std::u16string wide = AnsiToWide(text.View());
   const int64_t size = 2 * static_cast<int64_t>(wide.size()) + 2;
-  if (size > INT32_MAX) FailFatally("no memory for " + std::to_string(size) + " bytes of UTF-16");
+  if (size > INT32_MAX) FailOutOfMemory(static_cast<size_t>(size));  // beyond what a ByteSet can count
   ByteSet bytes = BlankBytes(static_cast<int32_t>(size));
   uint8_t* out = bytes.WritableData();
   for (const char16_t unit : wide) {

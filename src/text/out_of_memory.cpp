@@ -1,0 +1,39 @@
+// Every allocation of the program goes through these replacements of the global
+// allocation functions, so memory that cannot be had ends in the fatal stop that
+// names the size asked for, wherever the request came from, instead of an
+// exception that nothing catches.
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "text/fatal.h"
+
+void FailOutOfMemory(size_t bytes) {
+  char message[64];
+  std::snprintf(message, sizeof message, "out of memory: %zu bytes could not be had", bytes);
+  FailFatally(message);
+}
+
+namespace {
+
+void* AllocateOrFail(size_t bytes) {
+  // malloc(0) may answer null; a zero-size request still needs a unique address.
+  if (void* memory = std::malloc(bytes ? bytes : 1)) return memory;
+  FailOutOfMemory(bytes);
+}
+
+}  // namespace
+
+void* operator new(size_t bytes) { return AllocateOrFail(bytes); }
+void* operator new[](size_t bytes) { return AllocateOrFail(bytes); }
+// The no-throw forms keep their contract: null when the memory cannot be had.
+void* operator new(size_t bytes, const std::nothrow_t&) noexcept { return std::malloc(bytes ? bytes : 1); }
+void* operator new[](size_t bytes, const std::nothrow_t&) noexcept { return std::malloc(bytes ? bytes : 1); }
+
+// Every form of release, so that no memory from malloc reaches another allocator.
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete[](void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, size_t) noexcept { std::free(memory); }
+void operator delete[](void* memory, size_t) noexcept { std::free(memory); }
+void operator delete(void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
+void operator delete[](void* memory, const std::nothrow_t&) noexcept { std::free(memory); }
