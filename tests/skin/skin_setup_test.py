@@ -127,8 +127,9 @@ class Program(ScratchTest):
 
     def assert_stops_with_error_box(self, lines):
         self.assertEqual(len(lines), 2, lines)
-        kind, shown, _title, text = lines[0].split(" ")
+        kind, shown, _title, text, icon = lines[0].split(" ")
         self.assertEqual((kind, shown), ("box", "0"), "the box comes before the window is ever shown")
+        self.assertEqual(icon, "error")
         message = bytes.fromhex(text).decode("gbk")
         self.assertIn(ENGINE, message)
         self.assertIn("SkinAttachImage", message)

@@ -3,10 +3,12 @@
 //   start_driver RESULT_FILE HOLD_FILE PROGRAM [ARGS...]
 // Lines written to RESULT_FILE, each flushed at once:
 //   shown CLASS                a top-level window of the program became visible
-//   box SHOWN TITLE_HEX TEXT_HEX
+//   box SHOWN TITLE_HEX TEXT_HEX ICON
 //                              a message box is up; SHOWN is 1 when another window
 //                              of the program was visible by then; texts are hex of
-//                              their ANSI bytes (the text of every static, joined by \n)
+//                              their ANSI bytes (the text of every static, joined by \n);
+//                              ICON is error, warning, information, question, none
+//                              or other
 //   exit CODE | timeout        how the program ended
 // After each "shown" or "box" line the driver waits for HOLD_FILE to appear
 // (unless HOLD_FILE is "-"), deletes it, then closes the window or answers the box
@@ -73,6 +75,71 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
   return TRUE;
 }
 
+// The pixels of a width x height area drawn by `paint` into a 32-bit bitmap.
+template <class Paint>
+std::vector<DWORD> PixelsOf(int width, int height, Paint paint) {
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  std::vector<DWORD> pixels;
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    paint(dc);
+    GdiFlush();
+    const auto* first = static_cast<const DWORD*>(bits);
+    pixels.assign(first, first + static_cast<size_t>(width) * static_cast<size_t>(height));
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+  }
+  DeleteDC(dc);
+  return pixels;
+}
+
+BOOL CALLBACK FindIconStatic(HWND child, LPARAM param) {
+  if (ClassOf(child) == "Static" && (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    *reinterpret_cast<HWND*>(param) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Which of the system's message-box icons the box shows. An icon handle means
+// nothing outside its process, so the icon is read off the screen and compared
+// with each system icon drawn here on the same background.
+std::string IconKind(HWND box) {
+  HWND holder = nullptr;
+  EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&holder));
+  if (!holder || !SendMessageA(holder, STM_GETICON, 0, 0)) return "none";
+  RECT area;
+  GetWindowRect(holder, &area);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  HDC screen = GetDC(nullptr);
+  const std::vector<DWORD> shown =
+      PixelsOf(width, height, [&](HDC dc) { BitBlt(dc, 0, 0, width, height, screen, area.left, area.top, SRCCOPY); });
+  ReleaseDC(nullptr, screen);
+  if (shown.empty()) return "other";
+  // A corner lies outside the icon's shape; DIB pixels are 0x00RRGGBB.
+  const COLORREF background = RGB(shown[0] >> 16 & 0xFF, shown[0] >> 8 & 0xFF, shown[0] & 0xFF);
+  const struct {
+    const char* kind;
+    LPCSTR icon;
+  } kinds[] = {{"error", IDI_ERROR}, {"warning", IDI_WARNING}, {"information", IDI_INFORMATION},
+               {"question", IDI_QUESTION}};
+  for (const auto& k : kinds) {
+    const std::vector<DWORD> drawn = PixelsOf(width, height, [&](HDC dc) {
+      const RECT all{0, 0, width, height};
+      HBRUSH brush = CreateSolidBrush(background);
+      FillRect(dc, &all, brush);
+      DeleteObject(brush);
+      DrawIconEx(dc, 0, 0, LoadIconA(nullptr, k.icon), 0, 0, 0, nullptr, DI_NORMAL | DI_DEFAULTSIZE);
+    });
+    if (drawn == shown) return k.kind;
+  }
+  return "other";
+}
+
 void WaitForHold() {
   if (holdFile == "-") return;
   for (DWORD waited = 0; waited < kPatienceMs; waited += 50) {
@@ -137,7 +204,8 @@ int main(int argc, char** argv) {
       handled.push_back(box);
       std::string text;
       EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
-      Report("box " + std::string(mainShown ? "1 " : "0 ") + Hex(TextOf(box)) + " " + Hex(text));
+      Report("box " + std::string(mainShown ? "1 " : "0 ") + Hex(TextOf(box)) + " " + Hex(text) + " " +
+             IconKind(box));
       WaitForHold();
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
       continue;

@@ -7,6 +7,8 @@
 //                                 OUTER fetches INNER and posts a quit request;
 //                                 OUTDIR/events.txt tells the order of events
 //   web_probe bind-missing        binds a function wininet.dll lacks (fatal)
+//   web_probe bind-missing-library
+//                                 binds a function of a library that is not there (fatal)
 // A PLAN line holds tab-separated fields: name, url, method, proxy, extraHeaders,
 // postData, raw; each is "-" when not supplied, otherwise "=" and the bytes in hex
 // (raw: any value asks for the raw headers). For each line OUTDIR receives name.body and,
@@ -167,6 +169,10 @@ int main(int argc, char** argv) {
     BindFunctionByName({"wininet.dll"}, "InternetNoSuchFunctionA");
     return 0;
   }
-  std::fprintf(stderr, "usage: web_probe visit PLAN OUTDIR | bench URL ROUNDS | bind-missing\n");
+  if (args.size() == 1 && args[0] == "bind-missing-library") {
+    BindFunctionByName({"nosuchlibrary.dll"}, "InternetOpenA");
+    return 0;
+  }
+  std::fprintf(stderr, "usage: web_probe visit PLAN OUTDIR | bench URL ROUNDS | bind-missing[-library]\n");
   return 2;
 }
