@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "shell/run_directory.h"
+
 namespace {
 
 constexpr DWORD kAttributeMask = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
@@ -19,10 +21,14 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// Beside the target, so the final move stays within one directory and volume;
-// the process id keeps two starts at once apart.
+// Beside the target, so the final move stays within one directory and volume.
+// The name is no longer than the engine's own, so a path that leaves room for the
+// engine leaves room for it too; the process id keeps two starts at once apart,
+// and a file left by a killed process of the same id is simply overwritten.
 Text TemporaryPathFor(const Text& path) {
-  return JoinText(path, ".", HexText(static_cast<int32_t>(GetCurrentProcessId())), ".tmp");
+  const Text name = JoinText("~", HexText(static_cast<int32_t>(GetCurrentProcessId())), ".tmp");
+  const std::string_view directory = DirectoryOfPath(path.View());
+  return directory.empty() ? name : JoinText(directory, "\\", name);
 }
 
 }  // namespace
@@ -38,15 +44,21 @@ bool FileExists(const Text& path) {
 bool WriteBytePiecesToFile(const Text& path, std::initializer_list<std::string_view> pieces) {
   if (path.Empty()) return false;
   const Text temporary = TemporaryPathFor(path);
-  HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+  HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                             nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = true;
   for (std::string_view piece : pieces) {
     if (!(written = WriteAll(file, piece))) break;
   }
+  // On the disk before it takes the target's name, so that a power cut cannot
+  // leave an empty file where the engine should be.
+  written = written && FlushFileBuffers(file);
   const bool closed = CloseHandle(file);
-  if (written && closed && MoveFileExA(temporary.CString(), path.CString(), MOVEFILE_REPLACE_EXISTING)) return true;
+  if (written && closed &&
+      MoveFileExA(temporary.CString(), path.CString(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return true;
+  }
   DeleteFileA(temporary.CString());
   return false;
 }

@@ -40,6 +40,23 @@ TEST(WriteBytesToFile, WritesTheByteSetsInOrder) {
   EXPECT_THAT(dir.Names(), ElementsAre("out.bin"));  // no temporary file stays behind
 }
 
+// The bytes go aside under a name no longer than the engine's, so an engine path
+// at the longest length the ANSI file functions take can still be written.
+TEST(WriteBytesToFile, ThePathsLongestLengthStillWorks) {
+  ScratchDir dir;
+  const std::string engineName = "SkinEngine.dll";
+  const size_t padding = MAX_PATH - 1 - (dir.Path().size() + 1) - (engineName.size() + 1);
+  ASSERT_LT(padding, 250u);
+  const std::string folder = dir / std::string(padding, 'd');
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string path = folder + "\\" + engineName;
+  ASSERT_EQ(path.size(), MAX_PATH - 1u);
+
+  EXPECT_TRUE(WriteBytesToFile(Text(path), ByteSet("engine")));
+  EXPECT_EQ(ReadWholeFile(path), "engine");
+  EXPECT_THAT(NamesIn(folder), ElementsAre(engineName));
+}
+
 TEST(WriteBytesToFile, FailureLeavesNothingBehind) {
   ScratchDir dir;
   ASSERT_TRUE(WriteWholeFile(dir / "file", "keep"));
