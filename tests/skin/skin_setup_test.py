@@ -143,6 +143,12 @@ class Program(ScratchTest):
         self.assertEqual(self.start(), ["shown FanyiMainWindow", "exit 0"])
         self.assert_engine_written()
 
+    def test_the_program_hands_the_engine_skin_28_once(self):
+        image_28 = (pathlib.Path(config.images) / "28.skn").read_bytes()
+        self.place(config.recorder, ENGINE)  # an entry of that name is used as it is
+        self.assertEqual(self.start(), ["shown FanyiMainWindow", "exit 0"])
+        self.assertEqual(recorded_calls(self.dir), [call_line(image_28)])
+
     def test_an_entry_that_is_no_engine_stops_the_start(self):
         entries = {
             "foreign file": lambda path: path.write_bytes(b"this is not a library"),

@@ -113,6 +113,7 @@ class Wine:
             if desktop.poll() is None:
                 os.killpg(desktop.pid, signal.SIGTERM)
             desktop.wait()
+            desktop.stdout.close()
 
 
 def screenshot(display, path):
