@@ -36,12 +36,12 @@ HWND CreateTranslateButton(ControlPlace place, HWND parent, HINSTANCE instance) 
 
 MainWindowControls CreateMainWindowControls(HWND mainWindow, HINSTANCE instance) {
   MainWindowControls c;
-  c.inputFrame = CreateGroupBox(captions::kInputFrame, {0, 0, 312, 144}, mainWindow, instance);
-  c.inputBox = CreateEditBox({8, 16, 296, 120}, c.inputFrame, instance);
-  c.translateButton = CreateTranslateButton({96, 152, 120, 24}, mainWindow, instance);
-  c.outputFrame = CreateGroupBox(captions::kOutputFrame, {0, 176, 312, 152}, mainWindow, instance);
-  c.outputBox = CreateEditBox({8, 16, 296, 128}, c.outputFrame, instance);
-  for (HWND control : {c.inputFrame, c.inputBox, c.translateButton, c.outputFrame, c.outputBox}) {
+  c.分组框1 = CreateGroupBox(captions::kInputFrame, {0, 0, 312, 144}, mainWindow, instance);
+  c.编辑框1 = CreateEditBox({8, 16, 296, 120}, c.分组框1, instance);
+  c.按钮1 = CreateTranslateButton({96, 152, 120, 24}, mainWindow, instance);
+  c.分组框2 = CreateGroupBox(captions::kOutputFrame, {0, 176, 312, 152}, mainWindow, instance);
+  c.编辑框2 = CreateEditBox({8, 16, 296, 128}, c.分组框2, instance);
+  for (HWND control : {c.分组框1, c.编辑框1, c.按钮1, c.分组框2, c.编辑框2}) {
     if (control) ShowWindow(control, SW_SHOWNA);
   }
   return c;

@@ -6,12 +6,13 @@
 
 #include "text/text.h"
 
+// The controls keep their form names.
 struct MainWindowControls {
-  HWND inputFrame = nullptr;       // 分组框1, frame of the input box
-  HWND inputBox = nullptr;         // 编辑框1, child of 分组框1
-  HWND translateButton = nullptr;  // 按钮1
-  HWND outputFrame = nullptr;      // 分组框2, frame of the output box
-  HWND outputBox = nullptr;        // 编辑框2, child of 分组框2
+  HWND 分组框1 = nullptr;  // frame of the input box
+  HWND 编辑框1 = nullptr;  // the input box, a child of 分组框1
+  HWND 按钮1 = nullptr;    // the translate button
+  HWND 分组框2 = nullptr;  // frame of the output box
+  HWND 编辑框2 = nullptr;  // the output box, a child of 分组框2
 };
 
 // Creates the five controls hidden, each with its parent, then shows them without

@@ -28,7 +28,7 @@ void OnTranslateClicked() {
   if (!controls) return;
   const uint64_t command = ++latestCommand;
 
-  const Text input = ReadEditText(controls->inputBox);
+  const Text input = ReadEditText(controls->编辑框1);
   const Text url = BuildRequestUrl(input);
   const Text reply = VisitWebPage(url);
 
@@ -37,8 +37,8 @@ void OnTranslateClicked() {
   controls = LiveMainWindowControls();
   if (!controls || command != latestCommand) return;
 
-  WriteEditText(controls->outputBox, ExtractTranslation(reply));
-  const Text shown = ReadEditText(controls->outputBox);
-  WriteEditText(controls->outputBox, DecodeEscapes(shown));
-  WriteCaption(controls->translateButton, captions::kTranslated);
+  WriteEditText(controls->编辑框2, ExtractTranslation(reply));
+  const Text shown = ReadEditText(controls->编辑框2);
+  WriteEditText(controls->编辑框2, DecodeEscapes(shown));
+  WriteCaption(controls->按钮1, captions::kTranslated);
 }

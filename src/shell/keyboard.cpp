@@ -9,7 +9,7 @@ bool IsDown(int key) { return (GetKeyState(key) & 0x8000) != 0; }
 
 bool ClaimedByFocus(const MainWindowControls& controls, WPARAM key) {
   const HWND focus = GetFocus();
-  const bool editBoxHasFocus = focus && (focus == controls.inputBox || focus == controls.outputBox);
+  const bool editBoxHasFocus = focus && (focus == controls.编辑框1 || focus == controls.编辑框2);
   return editBoxHasFocus && key == VK_RETURN;
 }
 

@@ -42,7 +42,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
     case WM_COMMAND:
-      if (reinterpret_cast<HWND>(lParam) == controls.translateButton && HIWORD(wParam) == BN_CLICKED) {
+      if (reinterpret_cast<HWND>(lParam) == controls.按钮1 && HIWORD(wParam) == BN_CLICKED) {
         OnTranslateClicked();
         return 0;
       }

@@ -7,7 +7,7 @@ namespace {
 constexpr int kCycleLength = 3;
 
 std::array<HWND, kCycleLength> Cycle(const MainWindowControls& c) {
-  return {c.translateButton, c.inputBox, c.outputBox};
+  return {c.按钮1, c.编辑框1, c.编辑框2};
 }
 
 // IsWindowVisible also looks at the parents, so a box in a hidden frame is passed over.
