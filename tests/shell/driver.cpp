@@ -26,6 +26,8 @@
 //   steal_focus           -> ok   (activates a window of the driver's own)
 //   activate              -> ok   (activates the main window again)
 //   close                 -> ok   (Close of the system menu, as the close box sends it)
+//   wait_gone MS          -> gone running | gone ended | timeout   (the main window
+//                                  no longer exists; is the process still running?)
 //   wait_exit MS          -> exit CODE | timeout
 //   terminate             -> ok   (ends a program that a failed test left running)
 #include <windows.h>
@@ -287,6 +289,16 @@ std::string WaitExit(DWORD ms) {
   return "exit " + std::to_string(static_cast<int>(code));
 }
 
+std::string WaitGone(DWORD ms) {
+  const DWORD start = GetTickCount();
+  while (IsWindow(mainWindow)) {
+    if (GetTickCount() - start > ms) return "timeout";
+    ServeOwnMessages();
+    Sleep(10);
+  }
+  return WaitForSingleObject(process, 0) == WAIT_TIMEOUT ? "gone running" : "gone ended";
+}
+
 void Run(const std::string& line) {
   std::istringstream in(line);
   std::string command, argument;
@@ -334,6 +346,7 @@ void Run(const std::string& line) {
   if (command == "ping") return Answer(Ping(std::stoul(argument)) ? "ok" : "timeout");
   if (command == "repaint") return Answer(Repaint(std::stoul(argument)) ? "ok" : "timeout");
   if (command == "wait_exit") return Answer(WaitExit(std::stoul(argument)));
+  if (command == "wait_gone") return Answer(WaitGone(std::stoul(argument)));
   if (command == "steal_focus") {
     StealFocus();
     return Answer("ok");

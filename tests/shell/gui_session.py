@@ -175,6 +175,14 @@ class Program:
         ms = int(timeout * 1000)
         return self.ask(f"ping {ms}") == "ok" and self.ask(f"repaint {ms}") == "ok"
 
+    def wait_gone(self, timeout=10):
+        """Waits until the main window no longer exists; tells whether the process
+        was still running then."""
+        answer = self.ask(f"wait_gone {int(timeout * 1000)}")
+        if not answer.startswith("gone "):
+            raise Timeout(f"the window was not destroyed within {timeout} s")
+        return answer == "gone running"
+
     def wait_exit(self, timeout=30):
         """The program's exit code once it has ended."""
         answer = self.ask(f"wait_exit {int(timeout * 1000)}")

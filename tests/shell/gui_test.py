@@ -255,6 +255,10 @@ class SlowReplyTest(ProgramTest):
         program = self.start(*self.SLOW_REPLY)
         self.click_and_wait_for_request(program, "你好", 0)
         program.key("esc")
+        # The window goes at once, while the command still reads the reply; the
+        # command then ends without touching the destroyed controls.
+        self.assertTrue(program.wait_gone(self.ANSWER_WITHIN),
+                        "the window must be destroyed while the reply still comes in")
         self.assert_ends_normally(program)
 
 
