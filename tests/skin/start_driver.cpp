@@ -108,7 +108,7 @@ BOOL CALLBACK FindIconStatic(HWND child, LPARAM param) {
 // Which of the system's message-box icons the box shows. An icon handle means
 // nothing outside its process, so the icon is read off the screen and compared
 // with each system icon drawn here on the same background.
-std::string IconKind(HWND box) {
+std::string IconKindOnScreen(HWND box) {
   HWND holder = nullptr;
   EnumChildWindows(box, FindIconStatic, reinterpret_cast<LPARAM>(&holder));
   if (!holder || !SendMessageA(holder, STM_GETICON, 0, 0)) return "none";
@@ -138,6 +138,17 @@ std::string IconKind(HWND box) {
     if (drawn == shown) return k.kind;
   }
   return "other";
+}
+
+// A box that has just become visible may not have painted its icon yet.
+std::string IconKind(HWND box) {
+  std::string kind;
+  for (DWORD waited = 0; waited < 3000; waited += 50) {
+    kind = IconKindOnScreen(box);
+    if (kind != "other") break;
+    Sleep(50);
+  }
+  return kind;
 }
 
 void WaitForHold() {
