@@ -46,7 +46,7 @@ def parse_options(argv=None):
                              "none: after the body)")
     parser.add_argument("--chunked", action="store_true", help="send the body chunked")
     parser.add_argument("--reset-mid-body", action="store_true",
-                        help="reset the connection after half the body")
+                        help="reset the connection after half the body (trickled too with --trickle)")
     parser.add_argument("--big-header", type=int, nargs="?", const=2048, metavar="BYTES",
                         help="add a header of BYTES (default 2048) filler characters")
     parser.add_argument("--log", type=Path, metavar="FILE",
@@ -174,20 +174,19 @@ class TranslateHandler(BaseHTTPRequestHandler):
         self.end_headers()
         self.close_connection = True
 
-        if options.reset_mid_body:
-            self.wfile.write(self.frame(body[:len(body) // 2]))
-            # Let the client take in the first half, so what it reads before the reset
-            # does not depend on how the two race.
-            time.sleep(0.5)
-            self.reset_connection()
-            return
+        sent = body[:len(body) // 2] if options.reset_mid_body else body
         sliced = options.trickle or options.chunked
-        pieces = faults.split_into_pieces(body, options.pieces if sliced else 1)
+        pieces = faults.split_into_pieces(sent, options.pieces if sliced else 1)
         for piece in pieces:
             if options.trickle:
                 time.sleep(options.trickle / len(pieces))
             self.wfile.write(self.frame(piece))
-        if options.chunked:
+        if options.reset_mid_body:
+            # Let the client take in the first half, so what it reads before the reset
+            # does not depend on how the two race.
+            time.sleep(0.5)
+            self.reset_connection()
+        elif options.chunked:
             self.wfile.write(b"0\r\n\r\n")
 
     def frame(self, piece):

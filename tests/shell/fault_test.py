@@ -77,44 +77,61 @@ def huge_reply_ending_in_translation(size):
 
 def fault_cases():
     hello, thanks = reply_to("你好"), reply_to("Thank you")
-    # The reset comes after the first half, which stops before the translation's end.
-    assert translation_in(hello[:len(hello) // 2]) is None
+    # A read waits until it has its 512 bytes or the reply has ended, and the window
+    # is served only between reads: a trickled reply lets it answer meanwhile only
+    # when it spans several reads. Such a reply is padded to this size and sent in
+    # pieces over TRICKLE_SECONDS.
+    slow_size = 4 * 1024
+    padded = ("--large-body", str(slow_size / MIB))
+    slowly = ("--trickle", str(TRICKLE_SECONDS), "--pieces", "64")
+    hellos, thankses = (translation_in(faults.enlarge(reply, slow_size)) for reply in (hello, thanks))
+    # A reset comes after the first half, which is as long as a slow reply; the first
+    # half stops before the translation's end, unless the translation comes first.
+    twice_padded = ("--large-body", str(2 * slow_size / MIB))
+    assert translation_in(faults.enlarge(hello, 2 * slow_size)[:slow_size]) is None
+    reply_ahead = b'{"trans_result":[{"dst":"Hello"}]}' + b" " * (2 * slow_size)
+    assert translation_in(reply_ahead[:len(reply_ahead) // 2]) == "Hello"
     # Under Wine the edit box lays out a long paragraph in time quadratic in its
     # length, so the padded translation stays some tens of kilobytes.
     long_size = 24 * 1024
-    # A read waits until it has its 512 bytes or the reply has ended, and the window
-    # is served only between reads: a trickled reply lets it answer meanwhile only
-    # when it spans several reads.
-    slow_size = 4 * 1024
-    short_reply_ahead = b'{"trans_result":[{"dst":"Hello"}]}' + b" " * 40
-    assert translation_in(short_reply_ahead[:len(short_reply_ahead) // 2]) == "Hello"
     return (
+        # The request fails at once; there is no "during".
         Case("connection refused", None, "你好", ""),
-        Case("reset in the middle of the body", ("--reset-mid-body",), "你好", ""),
-        Case("reset after a whole translation", ("--reset-mid-body", "--body", short_reply_ahead.decode()),
-             "你好", "Hello"),
+        Case("reset in the middle of the body", ("--reset-mid-body", *twice_padded, *slowly), "你好", "",
+             answers_during=True),
+        Case("reset after a whole translation", ("--reset-mid-body", "--body", reply_ahead.decode(), *slowly),
+             "你好", "Hello", answers_during=True),
+        # While the send or a read waits on the network, no message is handled.
         Case("stall of 4 s before the reply", ("--delay", "4"), "你好", "Hello"),
         Case("16 MiB body, translation at its end",
              ("--body-file", body_file("huge-reply.json", huge_reply_ending_in_translation(16 * MIB))),
              "你好", "Hello", answers_during=True),
-        Case("24 KiB translation", ("--large-body", str(long_size / MIB)), "你好",
-             translation_in(faults.enlarge(hello, long_size))),
-        Case("zero byte before the end marker", ("--zero-byte", "-4"), "你好", ""),
-        Case("zero byte inside the translation", ("--zero-byte", str(hello.index(b"Hello") + 2)), "你好", ""),
-        Case("zero byte after the body", ("--zero-byte",), "你好", "Hello"),
-        Case("reply that is not JSON", ("--body", "hello"), "你好", ""),
-        Case("HTTP 500 with a translation", ("--status", "500"), "你好", "Hello"),
-        Case("HTTP 500 with a plain error body", ("--status", "500", "--body", "Internal Server Error"),
-             "你好", ""),
+        Case("24 KiB translation", ("--large-body", str(long_size / MIB), *slowly), "你好",
+             translation_in(faults.enlarge(hello, long_size)), answers_during=True),
+        Case("zero byte before the end marker", ("--zero-byte", "-4", *padded, *slowly), "你好", "",
+             answers_during=True),
+        Case("zero byte inside the translation",
+             ("--zero-byte", str(hello.index(b"Hello") + 2), *padded, *slowly), "你好", "", answers_during=True),
+        Case("zero byte after the body", ("--zero-byte", *padded, *slowly), "你好", hellos, answers_during=True),
+        Case("reply that is not JSON", ("--body", "hello " * (slow_size // 6), *slowly), "你好", "",
+             answers_during=True),
+        Case("HTTP 500 with a translation", ("--status", "500", *padded, *slowly), "你好", hellos,
+             answers_during=True),
+        Case("HTTP 500 with a plain error body",
+             ("--status", "500", "--body", "Internal Server Error\n" * (slow_size // 22), *slowly), "你好", "",
+             answers_during=True),
         # The escapes of 谢谢 fall across chunk boundaries.
         Case("chunked reply", ("--chunked", "--pieces", "7"), "Thank you", "谢谢"),
+        Case("chunked reply trickled", ("--chunked", *padded, *slowly), "Thank you", thankses,
+             answers_during=True),
+        # A short reply fits one read, which waits for all of it.
         Case("body trickled a byte at a time",
              ("--trickle", str(TRICKLE_SECONDS), "--pieces", str(len(thanks))), "Thank you", "谢谢"),
         Case("4 KiB body trickled a byte at a time",
-             ("--large-body", str(slow_size / MIB), "--trickle", str(TRICKLE_SECONDS),
-              "--pieces", str(slow_size)),
-             "Thank you", translation_in(faults.enlarge(thanks, slow_size)), answers_during=True),
-        Case("header block of over 2 KiB", ("--big-header", "2048"), "你好", "Hello"),
+             (*padded, "--trickle", str(TRICKLE_SECONDS), "--pieces", str(slow_size)),
+             "Thank you", thankses, answers_during=True),
+        Case("header block of over 2 KiB", ("--big-header", "2048", *padded, *slowly), "你好", hellos,
+             answers_during=True),
     )
 
 
@@ -172,6 +189,7 @@ class FaultTest(unittest.TestCase):
         program.wait_text("button", BUTTON_TRANSLATED, timeout=30)
         shown = program.text("output")
         self.assertEqual(shown, case.expected)
+        self.assertTrue(program.responsive(), "the window must answer after the command")
         if service:
             self.assertEqual(len(service.requests()), 1)
         self.assert_closes_normally(program)
