@@ -1,7 +1,10 @@
 // EncodeUrl: the result holds only unreserved ASCII and "%XX" escapes with two
 // uppercase hex digits, and percent-decoding it gives the text's UTF-8 form, which
-// converts back to the text when it is well-formed in the code page. The encoded text cannot
-// move the request elsewhere: host, port and the path's start stay put.
+// converts back to the text when it is well-formed in the code page. ASCII text
+// encodes byte for byte as the rule says, and in any text every unreserved ASCII
+// character outside a double-byte character stands raw, in order. The encoded text
+// cannot move the request elsewhere: host, port and the path's start stay put.
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -42,6 +45,50 @@ std::optional<std::string> PercentDecode(std::string_view encoded) {
   return bytes;
 }
 
+// "%" and two uppercase hex digits.
+std::string EscapeOf(unsigned char c) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'%', kDigits[c >> 4], kDigits[c & 0x0F]};
+}
+
+// The rule for text of bytes 0x01-0x7F: a reserved byte is escaped, every other
+// byte (letters, digits, the space, other control characters) is copied.
+std::string EncodeAscii(std::string_view text) {
+  std::string encoded;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    encoded += IsReserved(byte) ? EscapeOf(byte) : std::string(1, c);
+  }
+  return encoded;
+}
+
+// The bytes of the result that stand outside escapes, in order.
+std::string RawBytes(std::string_view encoded) {
+  std::string raw;
+  for (size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%')
+      i += 2;
+    else
+      raw += encoded[i];
+  }
+  return raw;
+}
+
+// The unreserved ASCII characters of the text, in order, that stand on their own:
+// a lead byte of the code page (0x81-0xFE) takes the byte after it, whatever it
+// is, into its character; 0x80 and 0xFF are characters of one byte.
+std::string UnreservedSingleBytes(std::string_view text) {
+  std::string kept;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x81 && byte <= 0xFE)
+      ++i;
+    else if (byte < 0x80 && !IsReserved(byte))
+      kept += text[i];
+  }
+  return kept;
+}
+
 // UTF-8 of the basic plane (all that GBK reaches) to UTF-16; nullopt otherwise.
 std::optional<std::u16string> Utf8ToWide(std::string_view utf8) {
   std::u16string wide;
@@ -70,6 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Text encoded = EncodeUrl(text);
   const std::optional<std::string> decoded = PercentDecode(encoded.View());
   FUZZ_CHECK(decoded);
+  // Escapes and reserved bytes already checked, the raw bytes are exactly the
+  // unreserved single-byte characters: none escaped, dropped or swallowed by a unit.
+  FUZZ_CHECK(RawBytes(encoded.View()) == UnreservedSingleBytes(text.View()));
+  if (std::ranges::all_of(text.View(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    FUZZ_CHECK(encoded.View() == EncodeAscii(text.View()));
   if (IsWellFormedAnsi(text.View())) {
     const std::u16string wide = AnsiToWide(text.View());
     FUZZ_CHECK(*decoded == WideToUtf8(wide));  // unit by unit as for the whole text
