@@ -60,6 +60,21 @@ TEST(WideToAnsi, WritesCodePage936UpToTheFirstZero) {
   }
 }
 
+#ifdef _WIN32
+// Where code page 936 has no cell for a character, the system first tries a
+// look-alike; the native converter has no such table and writes '?'.
+TEST(WideToAnsi, TakesTheSystemsLookAlikeWhereTheCodePageHasOne) {
+  const AnsiCase cases[] = {
+      {"superscript two", "2", u"\u00B2"},
+      {"broken bar", "|", u"\u00A6"},
+  };
+  for (const AnsiCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(WideToAnsi(c.wide), c.ansi);
+  }
+}
+#endif
+
 TEST(WideToUtf8, KeepsZerosAndReplacesLoneSurrogates) {
   using namespace std::string_view_literals;
   EXPECT_EQ(WideToUtf8(u"a\0"sv), "a\0"sv);
