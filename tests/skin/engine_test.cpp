@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "shell/skin_data.h"
@@ -245,6 +246,64 @@ TEST_F(Engine, DrawsInTheSkinsColoursAndTint) {
   EXPECT_EQ(PaintedAt(form.window, 1, 200, true), RGB(0, 0, 0));
   ASSERT_EQ(Attach(12), 1);
   EXPECT_EQ(PaintedAt(form.group, 3, 60), ColourOf(12, Role::Face));
+}
+
+// The middle of a vertical gradient: each channel near the mean of its ends.
+bool NearMiddle(COLORREF colour, COLORREF top, COLORREF bottom) {
+  constexpr int kTolerance = 4;
+  const auto closeToMean = [](int c, int a, int b) { return std::abs(2 * c - a - b) <= 2 * kTolerance; };
+  return closeToMean(GetRValue(colour), GetRValue(top), GetRValue(bottom)) &&
+         closeToMean(GetGValue(colour), GetGValue(top), GetGValue(bottom)) &&
+         closeToMean(GetBValue(colour), GetBValue(top), GetBValue(bottom));
+}
+
+// The colour of a window's outermost frame pixel, left edge, half-way down.
+COLORREF EdgeOf(HWND window) {
+  RECT outer;
+  GetWindowRect(window, &outer);
+  HDC dc = GetWindowDC(window);
+  const COLORREF colour = GetPixel(dc, 0, (outer.bottom - outer.top) / 2);
+  ReleaseDC(window, dc);
+  return colour;
+}
+
+TEST_F(Engine, DrawsEveryButtonStateAndTheEditBorder) {
+  Form form;
+  ASSERT_EQ(Attach(kApplied), 1);
+  Pump();  // the frames are painted again in the skin's colours
+  const auto colour = [](Role role) { return ColourOf(kApplied, role); };
+  RECT button;
+  GetClientRect(form.button, &button);
+  const int middle = button.bottom / 2;
+  const auto fill = [&] { return PaintedAt(form.button, 4, middle); };
+  // The skin gives each state a gradient of its own.
+  const auto middleOf = [&](Role top, Role bottom) { return NearMiddle(fill(), colour(top), colour(bottom)); };
+  ASSERT_FALSE(NearMiddle(colour(Role::HotTop), colour(Role::ButtonTop), colour(Role::ButtonBottom)) &&
+               NearMiddle(colour(Role::HotBottom), colour(Role::ButtonTop), colour(Role::ButtonBottom)));
+
+  EXPECT_TRUE(middleOf(Role::ButtonTop, Role::ButtonBottom)) << std::hex << fill();
+  SendMessageW(form.button, WM_MOUSEMOVE, 0, MAKELPARAM(4, middle));  // under the mouse
+  EXPECT_TRUE(middleOf(Role::HotTop, Role::HotBottom)) << std::hex << fill();
+  EXPECT_FALSE(middleOf(Role::ButtonTop, Role::ButtonBottom));
+  SendMessageW(form.button, WM_MOUSELEAVE, 0, 0);
+  SendMessageW(form.button, BM_SETSTATE, TRUE, 0);  // held down
+  EXPECT_TRUE(middleOf(Role::PressedTop, Role::PressedBottom)) << std::hex << fill();
+  EXPECT_FALSE(middleOf(Role::HotTop, Role::HotBottom));
+  SendMessageW(form.button, BM_SETSTATE, FALSE, 0);
+  EXPECT_TRUE(middleOf(Role::ButtonTop, Role::ButtonBottom)) << std::hex << fill();
+
+  // Focused, with focus cues shown: a ring two pixels wide; the edit box's border
+  // takes the ring's colour while the box has the focus.
+  SendMessageW(form.window, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  SetFocus(form.button);
+  Pump();
+  EXPECT_EQ(PaintedAt(form.button, 1, middle), colour(Role::FocusRing));
+  EXPECT_EQ(EdgeOf(form.edit), colour(Role::EditBorder));
+  SetFocus(form.edit);
+  Pump();
+  EXPECT_EQ(PaintedAt(form.button, 0, middle), colour(Role::ButtonBorder));
+  EXPECT_NE(PaintedAt(form.button, 1, middle), colour(Role::FocusRing));
+  EXPECT_EQ(EdgeOf(form.edit), colour(Role::FocusRing));
 }
 
 TEST_F(Engine, StaysLoadedWhileSkinnedWindowsMayCallIt) {
