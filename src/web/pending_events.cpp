@@ -15,8 +15,14 @@ void HandleMessage(MSG& message) {
 void ProcessPendingEvents() {
   MSG message;
   while (PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE) && message.message != WM_QUIT) {
-    // Nothing ran since the look, so this takes the message just seen.
+    // Nothing of ours ran since the look, so this takes the message just seen;
+    // but a message sent from another thread runs inside the look and may have
+    // asked to quit meanwhile: that request goes back for the main loop.
     if (!PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) return;
+    if (message.message == WM_QUIT) {
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
     HandleMessage(message);
   }
 }
