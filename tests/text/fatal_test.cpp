@@ -22,8 +22,14 @@ TEST(FatalTest, ByteAtOutsideTheValueEndsTheProcess) {
   EXPECT_EXIT(ByteAt(bytes, 3), ::testing::ExitedWithCode(255), "beyond the last byte");
 }
 
-// The address-space limit cannot work beside the sanitizers' reserved shadow memory.
-#if !defined(__SANITIZE_ADDRESS__)
+// The address-space limit cannot work beside the sanitizers' reserved shadow memory
+// (gcc and clang tell of AddressSanitizer in different ways).
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER
+#endif
+#endif
+#if !defined(__SANITIZE_ADDRESS__) && !defined(UNDER_ADDRESS_SANITIZER)
 // Lets the process grow by `room` bytes beyond what it maps now.
 void LimitGrowthTo(size_t room) {
   long pages = 0;
