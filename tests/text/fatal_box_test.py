@@ -18,7 +18,7 @@ CASES = [
     # mode, what the box says
     ("byte-at-below", "byte index 0 is below 1"),
     ("byte-at-beyond", "byte index 3 is beyond the last byte (2)"),
-    ("out-of-memory", f"out of memory: {1 << 60} bytes could not be had"),
+    ("out-of-memory", f"out of memory: {1 << 63} bytes could not be had"),
 ]
 
 

@@ -1,6 +1,7 @@
 // Ends in one of the fatal stops, for the test that reads the error box:
 //   fatal_probe byte-at-below | byte-at-beyond | out-of-memory
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 
@@ -13,7 +14,8 @@ int main(int argc, char** argv) {
   if (mode == "byte-at-beyond") return ByteAt(bytes, BytesLength(bytes) + 1);
   if (mode == "out-of-memory") {
     // Far more than any machine has; every allocation of the program goes the same way.
-    std::printf("%p\n", ::operator new(size_t{1} << 60));
+    volatile size_t half = SIZE_MAX / 2 + 1;  // read at run time, beyond the compiler's checks
+    std::printf("%p\n", ::operator new(half));
     return 0;
   }
   std::fprintf(stderr, "usage: fatal_probe byte-at-below | byte-at-beyond | out-of-memory\n");
