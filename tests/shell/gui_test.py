@@ -199,7 +199,13 @@ class TranslateTest(ProgramTest):
                 if output is not None:
                     self.assertEqual(shown, output)
                 self.assertEqual(program.text("button"), BUTTON_TRANSLATED)
-        self.assertEqual(len(self.service.requests()), len(cases))
+        # Space on the focused button clicks it as well (the last click left the focus there).
+        program.wait_focus("button")
+        program.set_text("output", PENDING)
+        program.key("space")
+        self.assertEqual(wait_until(lambda: program.text("output") != PENDING and program.text("output"), 20,
+                                    "the output box to be written"), "Hello world")
+        self.assertEqual(len(self.service.requests()), len(cases) + 1)
         if OPTIONS.screenshot:
             OPTIONS.screenshot.parent.mkdir(parents=True, exist_ok=True)
             display.screenshot(OPTIONS.screenshot)
