@@ -25,6 +25,8 @@
 //                                            it has been painted again)
 //   steal_focus           -> ok   (activates a window of the driver's own)
 //   activate              -> ok   (activates the main window again)
+//   enable NAME 0|1       -> ok   (disables or enables a control)
+//   show NAME 0|1         -> ok   (hides or shows a control)
 //   close                 -> ok   (Close of the system menu, as the close box sends it)
 //   wait_gone MS          -> gone running | gone ended | timeout   (the main window
 //                                  no longer exists; is the process still running?)
@@ -354,6 +356,18 @@ void Run(const std::string& line) {
   if (command == "activate") {
     SetForegroundWindow(mainWindow);
     ServeOwnMessages();
+    return Answer("ok");
+  }
+  if (command == "enable" || command == "show") {
+    std::istringstream args(argument);
+    std::string name;
+    int on = 1;
+    args >> name >> on;
+    if (command == "enable") {
+      EnableWindow(Control(name), on);
+    } else {
+      ShowWindow(Control(name), on ? SW_SHOWNA : SW_HIDE);
+    }
     return Answer("ok");
   }
   if (command == "terminate") {

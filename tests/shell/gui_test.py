@@ -130,6 +130,20 @@ class StartUpTest(ProgramTest):
                 program.key(key)
                 program.wait_focus(focus)
 
+        # A disabled or hidden control is passed over, both ways.
+        for change, undo in (("enable output 0", "enable output 1"), ("show output 0", "show output 1")):
+            with self.subTest(passed_over=change):
+                program.do(change)
+                program.key("tab")
+                program.wait_focus("input")
+                program.key("tab")
+                program.wait_focus("button")
+                program.key("shift+tab")
+                program.wait_focus("input")
+                program.key("shift+tab")
+                program.wait_focus("button")
+                program.do(undo)
+
         # The edit boxes keep Enter for a line break, as CR LF.
         for box in ("input", "output"):
             with self.subTest(enter_in=box):
