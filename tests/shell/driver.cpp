@@ -25,6 +25,10 @@
 //                                            it has been painted again)
 //   steal_focus           -> ok   (activates a window of the driver's own)
 //   activate              -> ok   (activates the main window again)
+//   look                  -> face RGB btnface RGB input RGB output RGB class_style HEX
+//                            (screen pixels of the window's face beside the button and
+//                            of the empty edit boxes; the system's button-face colour;
+//                            the window class's style)
 //   enable NAME 0|1       -> ok   (disables or enables a control)
 //   show NAME 0|1         -> ok   (hides or shows a control)
 //   close                 -> ok   (Close of the system menu, as the close box sends it)
@@ -183,6 +187,28 @@ void Layout() {
   Answer("end");
 }
 
+std::string RgbText(COLORREF colour) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
+  return text;
+}
+
+// The colour on the screen at a point of a window's client area.
+std::string ScreenPixel(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF colour = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  return RgbText(colour);
+}
+
+void Look() {
+  Answer("face " + ScreenPixel(mainWindow, 2, 150) + " btnface " + RgbText(GetSysColor(COLOR_BTNFACE)) + " input " +
+         ScreenPixel(controls["input"], 4, 60) + " output " + ScreenPixel(controls["output"], 4, 60) +
+         " class_style " + HexNumber(static_cast<DWORD>(GetClassLongPtrA(mainWindow, GCL_STYLE))));
+}
+
 std::string Focus() {
   GUITHREADINFO info = {};
   info.cbSize = sizeof info;
@@ -310,6 +336,7 @@ void Run(const std::string& line) {
   if (!mainWindow) return Answer("error no window");
   if (command == "layout") return Layout();
   if (command == "focus") return Answer(Focus());
+  if (command == "look") return Look();
   if (command == "text") return Answer(Hex(WindowText(Control(argument))));
   if (command == "wait_focus" || command == "wait_text") {
     std::istringstream args(argument);

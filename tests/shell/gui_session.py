@@ -82,12 +82,15 @@ class Program:
 
     _desktops = itertools.count()
 
-    def __init__(self, wine_run, prefix, exe, driver, display, scratch, place="fanyi.exe"):
-        """place: where the copy goes, relative to a fresh scratch directory."""
+    def __init__(self, wine_run, prefix, exe, driver, display, scratch, place="fanyi.exe", beside=None):
+        """place: where the copy goes, relative to a fresh scratch directory;
+        beside: {name: file} copied beside it first."""
         self.scratch = Path(tempfile.mkdtemp(prefix="run-", dir=scratch))
         self.exe = self.scratch / place
         self.exe.parent.mkdir(parents=True, exist_ok=True)
         shutil.copy(exe, self.exe)
+        for name, source in (beside or {}).items():
+            shutil.copy(source, self.exe.parent / name)
         desktop = f"fanyi{os.getpid()}x{next(self._desktops)}"
         env = self.env = dict(os.environ, DISPLAY=display.name)
         launcher = [str(wine_run), str(prefix)]
@@ -133,6 +136,11 @@ class Program:
                 entry["client"] = (int(entry.pop("client_x")), int(entry.pop("client_y")))
             result[fields[0]] = entry
         return result
+
+    def look(self):
+        """What the driver's "look" command tells, as a dict of strings."""
+        fields = self.ask("look").split()
+        return dict(zip(fields[::2], fields[1::2]))
 
     def focus(self):
         return self.ask("focus")

@@ -27,6 +27,7 @@ WS_THICKFRAME, WS_MINIMIZEBOX, WS_MAXIMIZEBOX = 0x40000, 0x20000, 0x10000
 WS_CAPTION, WS_SYSMENU, WS_CLIPCHILDREN = 0xC00000, 0x80000, 0x2000000
 WS_HSCROLL, WS_VSCROLL, WS_EX_CLIENTEDGE = 0x100000, 0x200000, 0x200
 ES_MULTILINE, ES_AUTOHSCROLL, ES_WANTRETURN = 0x4, 0x80, 0x1000
+CS_VREDRAW, CS_HREDRAW, CS_DBLCLKS = 0x1, 0x2, 0x8
 
 display = None
 
@@ -43,12 +44,12 @@ def tearDownModule():
 class ProgramTest(unittest.TestCase):
     """Each test starts its own program and, where it needs one, its own service."""
 
-    def start(self, *service_switches, service=True, place="fanyi.exe"):
+    def start(self, *service_switches, service=True, place="fanyi.exe", beside=None):
         if service:
             self.service = Service(OPTIONS.service, OPTIONS.port, *service_switches)
             self.addCleanup(self.service.close)
         program = Program(OPTIONS.wine_run, OPTIONS.prefix, OPTIONS.exe, OPTIONS.driver, display,
-                          OPTIONS.scratch, place)
+                          OPTIONS.scratch, place, beside)
         self.addCleanup(program.close)
         return program
 
@@ -119,6 +120,16 @@ class StartUpTest(ProgramTest):
             with self.subTest(caption=name):
                 self.assertEqual(program.text(name), text)
         self.assertEqual(program.focus(), "button")
+
+    def test_own_look_under_an_engine_that_draws_nothing(self):
+        # A stand-in engine that only records its call leaves the program's own look.
+        program = self.start(service=False, beside={"SkinEngine.dll": OPTIONS.plain_engine})
+        look = program.look()
+        self.assertEqual(look["face"], look["btnface"], "the window's background is the button face")
+        self.assertEqual((look["input"], look["output"]), ("ffffff", "ffffff"), "the edit boxes are white")
+        self.assertEqual(int(look["class_style"], 16), CS_VREDRAW | CS_HREDRAW | CS_DBLCLKS)
+        program.key("esc")
+        self.assert_ends_normally(program)
 
     def test_tab_cycle_enter_and_reactivation(self):
         program = self.start(service=False)
@@ -302,6 +313,8 @@ def main():
         parser.add_argument(f"--{name}", type=Path, required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--screenshot", type=Path)
+    parser.add_argument("--plain-engine", type=Path, required=True,
+                        help="a SkinEngine.dll that changes nothing (the recording stand-in)")
     OPTIONS, rest = parser.parse_known_args()
     OPTIONS.scratch.mkdir(parents=True, exist_ok=True)
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
