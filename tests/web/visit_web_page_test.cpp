@@ -138,6 +138,8 @@ TEST(VisitWebPageTest, BodyIsTheConcatenationOfTheReportedCounts) {
       {"exactly one buffer still takes a second read", {{512, full512}}, full512, 2},
       {"only the reported bytes count", {{2, "abcd"}, {1, "xyz"}}, "abx", 3},
       {"cut at the first zero byte, read to the end", {{3, std::string("a\0b", 3)}, {2, "cd"}}, "a", 3},
+      // A read that reports more than it wrote shows zeros, not the bytes of the read before.
+      {"every read gets a fresh zero-filled buffer", {{3, "abc"}, {3, "x"}}, "abcx", 3},
       {"a count beyond the buffer takes only the buffer", {{600, full512}}, full512, 2},
       {"a negative count ends the reply", {{2, "ab"}, {0xFFFFFFFFu, "cd"}, {2, "ef"}}, "ab", 2},
   };
