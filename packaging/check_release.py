@@ -54,9 +54,10 @@ class InstalledProgram:
             launcher + ["explorer", f"/desktop={desktop},{SCREEN[0]}x{SCREEN[1]}",
                         "Z:" + str(exe).replace("/", "\\")],
             cwd="/", env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The driver answers line by line, so it keeps its own pipes.
         self.driver = subprocess.Popen(
-            launcher + [str(driver), desktop], env=self.env, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-            stderr=subprocess.DEVNULL, text=True, encoding="ascii")
+            launcher + [str(driver), desktop], env=dict(self.env, WINE_RUN_STREAM="1"), stdin=subprocess.PIPE,
+            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="ascii")
 
     def ask(self, command):
         self.driver.stdin.write(command + "\n")

@@ -98,8 +98,9 @@ class Program:
         self.desktop = subprocess.Popen(
             launcher + ["explorer", f"/desktop={desktop},{SCREEN[0]}x{SCREEN[1]}", windows_exe],
             env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The driver answers line by line, so it keeps its own pipes.
         self.driver = subprocess.Popen(
-            launcher + [str(driver), desktop], env=env, stdin=subprocess.PIPE,
+            launcher + [str(driver), desktop], env=dict(env, WINE_RUN_STREAM="1"), stdin=subprocess.PIPE,
             stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="ascii")
         answer = self.ask("wait_window 30000")
         if answer != "ok":
