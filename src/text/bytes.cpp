@@ -2,10 +2,7 @@
 #include "text/reserve.h"
 #include "text/text.h"
 
-ByteSet::ByteSet(std::string_view bytes) {
-  ReserveOrFail(bytes_, bytes.size());
-  bytes_.assign(bytes);
-}
+ByteSet::ByteSet(std::string_view bytes) : bytes_(bytes) {}
 
 ByteSet ByteSet::Adopt(std::string&& bytes) {
   ByteSet set;
@@ -33,10 +30,7 @@ ByteSet BytesLeft(const ByteSet& bytes, int32_t n) {
 
 ByteSet BlankBytes(int32_t n) {
   if (n <= 0) return ByteSet();
-  std::string zeros;
-  ReserveOrFail(zeros, static_cast<size_t>(n));
-  zeros.resize(static_cast<size_t>(n));
-  return ByteSet::Adopt(std::move(zeros));
+  return ByteSet::Adopt(std::string(static_cast<size_t>(n), '\0'));
 }
 
 int32_t FindBytes(const ByteSet& bytes, const ByteSet& pattern) {

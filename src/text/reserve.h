@@ -1,5 +1,6 @@
-// Growth of a value's storage; running out of memory is the fatal stop that
-// names the number of bytes asked for.
+// Room for a value's growth. Memory that cannot be had is the fatal stop in any
+// case (out_of_memory.cpp); this adds the same stop for a size beyond what a
+// string can hold, where growing would otherwise throw.
 #pragma once
 
 #include <cstddef>

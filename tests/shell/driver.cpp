@@ -225,22 +225,22 @@ void SendKey(WORD key, bool up) {
   SendInput(1, &input, sizeof input);
 }
 
-bool Key(std::string spec) {
+bool Key(std::string chord) {
   std::vector<WORD> modifiers;
   for (auto [prefix, key] : {std::pair{"shift+", VK_SHIFT}, {"ctrl+", VK_CONTROL}, {"alt+", VK_MENU}}) {
     const std::string p = prefix;
-    if (spec.rfind(p, 0) == 0) {
+    if (chord.rfind(p, 0) == 0) {
       modifiers.push_back(static_cast<WORD>(key));
-      spec = spec.substr(p.size());
+      chord = chord.substr(p.size());
     }
   }
   static const std::map<std::string, WORD> named = {
       {"tab", VK_TAB}, {"esc", VK_ESCAPE}, {"enter", VK_RETURN}, {"space", VK_SPACE}, {"f4", VK_F4}};
   WORD key = 0;
-  if (auto found = named.find(spec); found != named.end()) {
+  if (auto found = named.find(chord); found != named.end()) {
     key = found->second;
-  } else if (spec.size() == 1 && spec[0] >= 'a' && spec[0] <= 'z') {
-    key = static_cast<WORD>(spec[0] - 'a' + 'A');
+  } else if (chord.size() == 1 && chord[0] >= 'a' && chord[0] <= 'z') {
+    key = static_cast<WORD>(chord[0] - 'a' + 'A');
   } else {
     return false;
   }

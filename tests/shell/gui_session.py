@@ -156,8 +156,8 @@ class Program:
     def type(self, text):
         self.do(f"type {text.encode(GBK).hex()}")
 
-    def key(self, spec):
-        self.do(f"key {spec}")
+    def key(self, chord):
+        self.do(f"key {chord}")
 
     def click(self, control):
         """A left click on the control's middle through the X server, which moves the
