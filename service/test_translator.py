@@ -274,10 +274,10 @@ class SwitchesTest(unittest.TestCase):
                 self.assertIn(b"X-Padding: " + b"x" * size + b"\r\n", head + b"\r\n")
                 self.assertEqual(cut_translation(body), "Hello")
 
-    def test_log_and_dump_record_requests_as_received(self):
+    def test_events_and_dump_record_requests_as_received(self):
         with tempfile.TemporaryDirectory() as scratch:
-            log = Path(scratch, "requests.log")
-            service = self.start("--log", str(log), "--dump", scratch)
+            events = Path(scratch, "events.log")
+            service = self.start("--events", str(events), "--dump", scratch)
             targets = [client_target("a b, 你好!"), "/other?x=1\x01"]
             sent = [request_bytes(targets[0], headers=["Accept: */*", "Referer: http://x/y z"]),
                     request_bytes(targets[1], method="POST", body=b"q=hello")]
@@ -285,9 +285,45 @@ class SwitchesTest(unittest.TestCase):
                 with service.connect() as conn:
                     conn.sendall(request)
                     read_to_end(conn)
-            self.assertEqual(log.read_bytes(), "".join(t + "\n" for t in targets).encode())
+            # Each client read its reply to the end and closed; the service notes the
+            # close once it sees it, after that request.
+            deadline = time.monotonic() + 20
+            while events.read_bytes().count(b"closed") < 2 and time.monotonic() < deadline:
+                time.sleep(0.02)
+            lines = events.read_bytes().splitlines()
+            self.assertEqual([line for line in lines if line.startswith(b"request ")],
+                             [b"request " + t.encode() for t in targets])
+            for n in (1, 2):
+                self.assertGreater(lines.index(b"closed %d" % n), lines.index(b"request " + targets[n - 1].encode()))
             dumped = [Path(scratch, f"request-{n:03d}.http").read_bytes() for n in (1, 2)]
             self.assertEqual(dumped, sent)
+
+    def test_held_reply_pads_until_released(self):
+        with tempfile.TemporaryDirectory() as hold:
+            service = self.start("--hold", hold)
+            with service.connect() as conn:
+                conn.sendall(request_bytes(client_target("你好")))
+                head = read_header_block(conn)
+                self.assertNotIn(b"content-length", head.lower(), "the body ends with the connection")
+                padding = conn.recv(4096)
+                self.assertTrue(padding and padding.isspace(), padding)
+                Path(hold, "release-1").touch()
+                body = padding + read_to_end(conn)
+            self.assertEqual(cut_translation(body.lstrip()), "Hello")
+
+    def test_silently_held_reply_sends_nothing_until_released(self):
+        with tempfile.TemporaryDirectory() as hold:
+            service = self.start("--hold", hold, "--hold-silently")
+            with service.connect() as conn:
+                conn.sendall(request_bytes(client_target("你好")))
+                conn.settimeout(0.5)
+                with self.assertRaises(socket.timeout):
+                    conn.recv(1)
+                conn.settimeout(20)
+                Path(hold, "release-1").touch()
+                reply = read_to_end(conn)
+            self.assertTrue(reply.startswith(b"HTTP/1.1 200 "), reply[:40])
+            self.assertEqual(cut_translation(reply.partition(b"\r\n\r\n")[2]), "Hello")
 
     def test_serves_a_second_request_during_a_slow_one(self):
         service = self.start("--trickle", "3", "--pieces", "3")

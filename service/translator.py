@@ -23,6 +23,12 @@ import api
 import faults
 
 MIB = 1024 * 1024
+# A held reply sends this much padding every PAUSE: enough for a client that reads
+# 512 bytes at a time to get through a read, and so to go on with its other work.
+PADDING = b" " * 512
+PAUSE = 0.02
+# How long a finished reply waits for the client to close its end.
+CLIENT_PATIENCE = 120
 _UNSAFE_IN_TARGET = re.compile(rb"[\x00-\x20\x7f]")
 
 
@@ -49,8 +55,15 @@ def parse_options(argv=None):
                         help="reset the connection after half the body (trickled too with --trickle)")
     parser.add_argument("--big-header", type=int, nargs="?", const=2048, metavar="BYTES",
                         help="add a header of BYTES (default 2048) filler characters")
-    parser.add_argument("--log", type=Path, metavar="FILE",
-                        help="append each request target, as received, as one line")
+    parser.add_argument("--hold", type=Path, metavar="DIR",
+                        help="hold every reply until the file DIR/release-N appears (N: the request's number "
+                             "from 1); meanwhile send padding (spaces) after the header block, so a client "
+                             "keeps reading, and end the body by closing the connection (or the last chunk)")
+    parser.add_argument("--hold-silently", action="store_true",
+                        help="with --hold, send nothing at all while a reply is held")
+    parser.add_argument("--events", type=Path, metavar="FILE",
+                        help="append 'request TARGET' for each request as it arrives (the target as received) "
+                             "and 'closed N' once the client has closed the connection of request N")
     parser.add_argument("--dump", type=Path, metavar="DIR",
                         help="write each request, as received, to DIR/request-NNN.http")
     options = parser.parse_args(argv)
@@ -127,10 +140,10 @@ class TranslateHandler(BaseHTTPRequestHandler):
         self.answer(form=self.rfile.read(int(length)).decode("utf-8", "replace"))
 
     def log_message(self, format, *args):
-        pass  # Tests read stdout and stderr; --log and --dump record requests instead.
+        pass  # Tests read stdout and stderr; --events and --dump record requests instead.
 
     def answer(self, form):
-        self.record()
+        self.number = self.record()
         path, _, query = self.path.partition("?")
         if path == api.PATH:
             status, body = 200, api.encode(api.answer(parse_params(query, form)))
@@ -139,14 +152,19 @@ class TranslateHandler(BaseHTTPRequestHandler):
         self.send(status, self.spoil(body))
 
     def record(self):
+        """Numbers the request from 1, records it and returns its number."""
         options, server = self.server.options, self.server
         with server.record_lock:
             server.requests_seen += 1
-            if options.log:
-                with options.log.open("ab") as log:
-                    log.write(self.raw_target + b"\n")
+            self.event(b"request " + self.raw_target)
             if options.dump:
                 (options.dump / f"request-{server.requests_seen:03d}.http").write_bytes(self.rfile.seen)
+            return server.requests_seen
+
+    def event(self, line):
+        if self.server.options.events:
+            with self.server.options.events.open("ab") as events:
+                events.write(line + b"\n")
 
     def spoil(self, body):
         options = self.server.options
@@ -162,17 +180,22 @@ class TranslateHandler(BaseHTTPRequestHandler):
         options = self.server.options
         if options.delay:
             time.sleep(options.delay)
+        if options.hold and options.hold_silently:
+            self.wait_for_release(lambda: None)
         self.send_response(options.status or status)
         self.send_header("Content-Type", "application/json; charset=utf-8")
         if options.chunked:
             self.send_header("Transfer-Encoding", "chunked")
-        else:
+        elif not options.hold or options.hold_silently:
             self.send_header("Content-Length", str(len(body)))
         if options.big_header:
             self.send_header("X-Padding", "x" * options.big_header)
         self.send_header("Connection", "close")
         self.end_headers()
         self.close_connection = True
+        if options.hold and not options.hold_silently:
+            self.wfile.flush()
+            self.wait_for_release(lambda: self.wfile.write(self.frame(PADDING)))
 
         sent = body[:len(body) // 2] if options.reset_mid_body else body
         sliced = options.trickle or options.chunked
@@ -186,8 +209,29 @@ class TranslateHandler(BaseHTTPRequestHandler):
             # does not depend on how the two race.
             time.sleep(0.5)
             self.reset_connection()
-        elif options.chunked:
+            return
+        if options.chunked:
             self.wfile.write(b"0\r\n\r\n")
+        self.wait_for_client_to_close()
+
+    def wait_for_release(self, meanwhile):
+        """Holds the reply until the test releases it, doing `meanwhile` every PAUSE."""
+        release = self.server.options.hold / f"release-{self.number}"
+        while not release.exists():
+            meanwhile()
+            time.sleep(PAUSE)
+
+    def wait_for_client_to_close(self):
+        """Ends the reply (FIN) and records when the client, having read it, closes too."""
+        self.wfile.flush()
+        try:
+            self.connection.shutdown(socket.SHUT_WR)
+            self.connection.settimeout(CLIENT_PATIENCE)
+            while self.connection.recv(65536):
+                pass
+        except OSError:
+            return  # the client went away without a clean close
+        self.event(b"closed %d" % self.number)
 
     def frame(self, piece):
         if not self.server.options.chunked or not piece:
