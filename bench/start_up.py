@@ -18,9 +18,10 @@ import sys
 import tempfile
 import time
 
+from support.display import Display
+from support.wine import windows_path
+
 ROOT = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "tests" / "skin"))
-from wine_session import virtual_display, windows_path  # noqa: E402
 
 NAMES = ("fanyi", "fanyi_first", "minimal")
 
@@ -28,7 +29,7 @@ NAMES = ("fanyi", "fanyi_first", "minimal")
 def measure(build, runs=7):
     """{name: median ms} for NAMES, over runs starts each after one warm-up round."""
     build = pathlib.Path(build).resolve()
-    with tempfile.TemporaryDirectory(prefix="start-up-") as scratch, virtual_display() as display:
+    with tempfile.TemporaryDirectory(prefix="start-up-") as scratch, Display() as display:
         scratch = pathlib.Path(scratch)
         programs = []
         for name, source in zip(NAMES, ("src/shell/fanyi.exe", "src/shell/fanyi.exe", "bench/minimal_window.exe")):
@@ -39,7 +40,7 @@ def measure(build, runs=7):
         command = [str(ROOT / "cmake" / "wine-run"), str(build / "wineprefix"), "explorer",
                    f"/desktop=startup{os.getpid()},1024x768", str(build / "bench" / "start_timer.exe"),
                    windows_path(result), str(runs + 1), *arguments]
-        desktop = subprocess.Popen(command, env=dict(os.environ, DISPLAY=display), stdout=subprocess.DEVNULL,
+        desktop = subprocess.Popen(command, env=dict(os.environ, DISPLAY=display.name), stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL, start_new_session=True)
         try:
             deadline = time.monotonic() + 60 + 30 * runs

@@ -14,12 +14,10 @@ import subprocess
 import sys
 import tempfile
 
-BENCH = pathlib.Path(__file__).resolve().parent
-sys.path.insert(0, str(BENCH))
-import decode_vs_node  # noqa: E402
-import encode_vs_node  # noqa: E402
-import start_up  # noqa: E402
-import web_read  # noqa: E402
+import decode_vs_node
+import encode_vs_node
+import start_up
+import web_read
 
 STRIP = {"win64": "x86_64-w64-mingw32-strip", "win32": "i686-w64-mingw32-strip"}
 

@@ -12,9 +12,9 @@ import subprocess
 import sys
 import tempfile
 
+from support.loopback_http import LoopbackServer, reply
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
-from loopback_http import LoopbackServer, reply  # noqa: E402
 
 SIZE = 16 << 20
 

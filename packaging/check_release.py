@@ -7,23 +7,21 @@ typed and clicked as a user would reaches the output box, and that closing the
 window ends the program with exit code 0. Saves a picture of the window after
 the translation.
 
-usage: check_release.py --zip Z --wine-run W --prefix P --driver fanyi_gui_driver.exe
+usage: check_release.py --zip Z --wine-run W --prefix P --driver gui_driver.exe
          --host HOST[:PORT] --scratch DIR --screenshot PNG
 """
 
 import argparse
-import itertools
-import os
 import pathlib
 import shutil
-import subprocess
 import sys
 import tempfile
 import zipfile
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
-sys.path.insert(0, str(ROOT / "tests" / "shell"))
-from gui_session import GBK, SCREEN, Display, Service, wait_until  # noqa: E402
+from support.display import Display
+from support.program import Program
+from support.service import TranslationService
+from support.wine import Wine
 
 TYPED, TRANSLATION, TRANSLATED = "你好世界", "Hello world", "已翻译"
 EXPECTED_FILES = {"fanyi.exe", "README.md", "LICENSE", "screenshot.png"}
@@ -39,69 +37,6 @@ def expect(condition, what):
     print(f"ok: {what}")
 
 
-class InstalledProgram:
-    """The program started where it was unpacked, in a Wine desktop of its own,
-    worked through the GUI tests' driver (see tests/shell/driver.cpp)."""
-
-    _desktops = itertools.count()
-
-    def __init__(self, wine_run, prefix, exe, driver, display):
-        desktop = f"release{os.getpid()}x{next(self._desktops)}"
-        self.env = dict(os.environ, DISPLAY=display.name)
-        launcher = [str(wine_run), str(prefix)]
-        # Started from elsewhere: the program must find its own folder.
-        self.desktop = subprocess.Popen(
-            launcher + ["explorer", f"/desktop={desktop},{SCREEN[0]}x{SCREEN[1]}",
-                        "Z:" + str(exe).replace("/", "\\")],
-            cwd="/", env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The driver answers line by line, so it keeps its own pipes.
-        self.driver = subprocess.Popen(
-            launcher + [str(driver), desktop], env=dict(self.env, WINE_RUN_STREAM="1"), stdin=subprocess.PIPE,
-            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, encoding="ascii")
-
-    def ask(self, command):
-        self.driver.stdin.write(command + "\n")
-        self.driver.stdin.flush()
-        answer = self.driver.stdout.readline()
-        if not answer:
-            raise Failed(f"the driver ended during {command!r}")
-        return answer.rstrip("\n")
-
-    def text(self, control):
-        return bytes.fromhex(self.ask(f"text {control}")).decode(GBK)
-
-    def click(self, control):
-        x, y = self.ask(f"center {control}").split()
-        subprocess.run(["xdotool", "mousemove", x, y, "click", "1"], env=self.env, check=True)
-
-    def window_rect(self):
-        """(left, top, right, bottom) of the main window on the screen."""
-        self.driver.stdin.write("layout\n")
-        self.driver.stdin.flush()
-        lines = list(iter(self.driver.stdout.readline, "end\n"))
-        fields = next(line.split() for line in lines if line.startswith("window "))
-        return tuple(map(int, fields[1:5]))
-
-    def close(self):
-        """Ends the session; a program still running (a failed check) is terminated."""
-        if self.driver.poll() is None:
-            if self.ask("wait_exit 0") == "timeout":
-                self.ask("terminate")
-            self.driver.stdin.close()
-        self.driver.wait(timeout=10)
-        try:
-            self.desktop.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            self.desktop.kill()
-            self.desktop.wait()
-
-
-def photograph(display, rect, path):
-    left, top, right, bottom = rect
-    subprocess.run(["import", "-display", display.name, "-window", "root",
-                    "-crop", f"{right - left}x{bottom - top}+{left}+{top}", "+repage", str(path)], check=True)
-
-
 def check(args, folder):
     with zipfile.ZipFile(args.zip) as archive:
         archive.extractall(folder)
@@ -113,29 +48,34 @@ def check(args, folder):
     host, _, port = args.host.partition(":")
     if host not in ("127.0.0.1", "localhost"):
         raise Failed(f"the release asks {args.host}; the local service answers only on 127.0.0.1")
-    service = Service(ROOT / "service" / "translator.py", int(port or 80))
-    display = Display()
+    service = TranslationService(port=int(port or 80), built_in=True)
     try:
-        program = InstalledProgram(args.wine_run, args.prefix, exe, args.driver, display)
-        try:
-            expect(program.ask("wait_window 20000") == "ok", "the main window appears")
-            expect(engine.is_file() and engine.read_bytes()[:2] == b"MZ", "SkinEngine.dll is written beside fanyi.exe")
-            program.click("input")
-            expect(program.ask("wait_focus input 5000") == "ok", "a click puts the focus into the input box")
-            expect(program.ask(f"type {TYPED.encode(GBK).hex()}") == "ok", f"typed {TYPED}")
-            program.click("button")
-            expect(wait_until(lambda: program.text("button") == TRANSLATED, 30, "the button to read " + TRANSLATED),
-                   f"a click on the button translates; it reads {TRANSLATED}")
-            expect(program.text("output") == TRANSLATION, f"the output box reads {TRANSLATION!r}")
-            expect(len(service.requests()) == 1, "the service received one request")
-            photograph(display, program.window_rect(), args.screenshot)
-            print(f"screenshot: {args.screenshot}")
-            expect(program.ask("close") == "ok", "closed through the system menu's Close")
-            expect(program.ask("wait_exit 20000") == "exit 0", "the program ends with exit code 0")
-        finally:
-            program.close()
+        with Display() as display:
+            # Started from elsewhere: the program must find its own folder.
+            program = Program(Wine(args.wine_run, args.prefix, display), exe, args.driver, cwd="/")
+            try:
+                print("ok: the main window appears")
+                expect(engine.is_file() and engine.read_bytes()[:2] == b"MZ",
+                       "SkinEngine.dll is written beside fanyi.exe")
+                program.click("input")
+                program.wait_focus("input")
+                print("ok: a click puts the focus into the input box")
+                program.type(TYPED)
+                print(f"ok: typed {TYPED}")
+                program.click("button")
+                program.wait_text("button", TRANSLATED)
+                print(f"ok: a click on the button translates; it reads {TRANSLATED}")
+                expect(program.text("output") == TRANSLATION, f"the output box reads {TRANSLATION!r}")
+                expect(len(service.requests()) == 1, "the service received one request")
+                program.wait_painted()
+                display.screenshot(args.screenshot, crop=program.window_rect())
+                print(f"screenshot: {args.screenshot}")
+                program.do("close")
+                print("ok: closed through the system menu's Close")
+                expect(program.wait_exit() == 0, "the program ends with exit code 0")
+            finally:
+                program.close()
     finally:
-        display.close()
         service.close()
 
 

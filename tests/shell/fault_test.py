@@ -5,8 +5,8 @@ none), starts the program, types a text, clicks 翻译, waits for the caption
 已翻译 and compares the output box; then the window is closed and the program
 must end with exit code 0.
 
-    fault_test.py --wine-run W --prefix P --exe fanyi.exe --driver driver.exe
-                  --service translator.py --port PORT --scratch DIR
+    fault_test.py --wine-run W --prefix P --exe fanyi.exe --driver gui_driver.exe
+                  --port PORT --scratch DIR
                   [unittest arguments, e.g. a test class name]
 """
 
@@ -19,7 +19,10 @@ import unittest
 from pathlib import Path
 from typing import NamedTuple
 
-from gui_session import Display, Program, Service, wait_until
+from support.display import Display
+from support.program import Program
+from support.service import TranslationService, exchange, request_target
+from support.wine import Wine
 
 OPTIONS = None
 BUTTON_TRANSLATE = "翻译"
@@ -28,15 +31,14 @@ BUTTON_TRANSLATED = "已翻译"
 PENDING = "(pending)"
 START_MARKER, END_MARKER = b'"dst":"', b'"}]}'
 MIB = 1024 * 1024
-# Long enough for a reply to be slow, short enough for a window served between
-# reads to answer well within it.
-TRICKLE_SECONDS = 5
-ANSWER_WITHIN = 2
+# A slow reply spreads its pieces over this time, once the test has released it.
+TRICKLE_SECONDS = 2
+# Only a window that is not served fails this: a served one answers at once.
+ANSWER_WITHIN = 10
 # Typed into the input box while a reply comes in.
 TYPED_MEANWHILE = "再见"
 
-display = None
-api = faults = None  # the service's own modules, imported once its path is known
+display = wine = None
 
 
 class Case(NamedTuple):
@@ -44,12 +46,18 @@ class Case(NamedTuple):
     switches: tuple  # the service's switches; None: no service listens
     typed: str
     expected: str  # the output box once the caption reads 已翻译
-    answers_during: bool = False  # the reply is slow and read piece by piece
+    # The reply is held, padded, until the test has seen the window answer and
+    # typed into it; then it comes as the switches say.
+    answers_during: bool = False
 
 
-def reply_to(text):
-    """The body that the service answers for a typed text."""
-    return api.encode(api.answer({"client_id": api.CLIENT_KEY, "q": text, "from": "auto", "to": "auto"}))
+def reply_to(text, *switches):
+    """The body that the service, with these switches, answers for a typed text."""
+    service = TranslationService(*switches)
+    try:
+        return exchange(service.port, request_target(text))[2]
+    finally:
+        service.close()
 
 
 def translation_in(body):
@@ -78,17 +86,17 @@ def huge_reply_ending_in_translation(size):
 def fault_cases():
     hello, thanks = reply_to("你好"), reply_to("Thank you")
     # A read waits until it has its 512 bytes or the reply has ended, and the window
-    # is served only between reads: a trickled reply lets it answer meanwhile only
-    # when it spans several reads. Such a reply is padded to this size and sent in
+    # is served only between reads: a trickled reply is served between reads only
+    # when it spans several of them. Such a reply is padded to this size and sent in
     # pieces over TRICKLE_SECONDS.
     slow_size = 4 * 1024
     padded = ("--large-body", str(slow_size / MIB))
     slowly = ("--trickle", str(TRICKLE_SECONDS), "--pieces", "64")
-    hellos, thankses = (translation_in(faults.enlarge(reply, slow_size)) for reply in (hello, thanks))
+    hellos, thankses = (translation_in(reply_to(text, *padded)) for text in ("你好", "Thank you"))
     # A reset comes after the first half, which is as long as a slow reply; the first
     # half stops before the translation's end, unless the translation comes first.
     twice_padded = ("--large-body", str(2 * slow_size / MIB))
-    assert translation_in(faults.enlarge(hello, 2 * slow_size)[:slow_size]) is None
+    assert translation_in(reply_to("你好", *twice_padded)[:slow_size]) is None
     reply_ahead = b'{"trans_result":[{"dst":"Hello"}]}' + b" " * (2 * slow_size)
     assert translation_in(reply_ahead[:len(reply_ahead) // 2]) == "Hello"
     # Under Wine the edit box lays out a long paragraph in time quadratic in its
@@ -102,12 +110,12 @@ def fault_cases():
         Case("reset after a whole translation", ("--reset-mid-body", "--body", reply_ahead.decode(), *slowly),
              "你好", "Hello", answers_during=True),
         # While the send or a read waits on the network, no message is handled.
-        Case("stall of 4 s before the reply", ("--delay", "4"), "你好", "Hello"),
+        Case("stall before the reply", ("--hold-silently",), "你好", "Hello"),
         Case("16 MiB body, translation at its end",
              ("--body-file", body_file("huge-reply.json", huge_reply_ending_in_translation(16 * MIB))),
              "你好", "Hello", answers_during=True),
         Case("24 KiB translation", ("--large-body", str(long_size / MIB), *slowly), "你好",
-             translation_in(faults.enlarge(hello, long_size)), answers_during=True),
+             translation_in(reply_to("你好", "--large-body", str(long_size / MIB))), answers_during=True),
         Case("zero byte before the end marker", ("--zero-byte", "-4", *padded, *slowly), "你好", "",
              answers_during=True),
         Case("zero byte inside the translation",
@@ -136,8 +144,9 @@ def fault_cases():
 
 
 def setUpModule():
-    global display
+    global display, wine
     display = Display()
+    wine = Wine(OPTIONS.wine_run, OPTIONS.prefix, display)
 
 
 def tearDownModule():
@@ -147,15 +156,14 @@ def tearDownModule():
 class FaultTest(unittest.TestCase):
     # The cases share the service's port, so each ends its service and program itself.
     @staticmethod
-    def start_service(session, switches):
-        service = Service(OPTIONS.service, OPTIONS.port, *switches)
+    def start_service(session, switches, hold):
+        service = TranslationService(*switches, port=OPTIONS.port, built_in=True, hold=hold)
         session.callback(service.close)
         return service
 
     @staticmethod
     def start_program(session):
-        program = Program(OPTIONS.wine_run, OPTIONS.prefix, OPTIONS.exe, OPTIONS.driver, display,
-                          OPTIONS.scratch)
+        program = Program(wine, OPTIONS.exe, OPTIONS.driver, OPTIONS.scratch)
         session.callback(program.close)
         return program
 
@@ -165,13 +173,11 @@ class FaultTest(unittest.TestCase):
         program.type(text)
         program.wait_text("input", before + text)
 
-    def assert_answers_during_request(self, program, service, typed):
-        wait_until(service.requests, 10, "the request")
+    def assert_answers_during_request(self, program, typed):
         self.assertTrue(program.responsive(ANSWER_WITHIN),
                         "the window must answer and repaint while the reply comes in")
         self.type_into_input(program, TYPED_MEANWHILE, before=typed)
-        self.assertEqual(program.text("button"), BUTTON_TRANSLATE,
-                         "the reply ended before the window was tried; make it slower")
+        self.assertEqual(program.text("button"), BUTTON_TRANSLATE)
 
     def assert_closes_normally(self, program):
         self.assertEqual(program.ask("wait_exit 0"), "timeout", "the program ended on its own")
@@ -179,14 +185,18 @@ class FaultTest(unittest.TestCase):
         self.assertEqual(program.wait_exit(), 0)
 
     def run_case(self, session, case):
-        service = None if case.switches is None else self.start_service(session, case.switches)
+        held = case.answers_during or "--hold-silently" in (case.switches or ())
+        service = None if case.switches is None else self.start_service(session, case.switches, held)
         program = self.start_program(session)
         self.type_into_input(program, case.typed)
         program.set_text("output", PENDING)
         program.click("button")
-        if case.answers_during:
-            self.assert_answers_during_request(program, service, case.typed)
-        program.wait_text("button", BUTTON_TRANSLATED, timeout=30)
+        if held:
+            service.wait_requests(1)
+            if case.answers_during:
+                self.assert_answers_during_request(program, case.typed)
+            service.release(1)
+        program.wait_text("button", BUTTON_TRANSLATED)
         shown = program.text("output")
         self.assertEqual(shown, case.expected)
         self.assertTrue(program.responsive(), "the window must answer after the command")
@@ -207,11 +217,13 @@ class FaultTest(unittest.TestCase):
         # The window is served only once the reply's reading starts, so the close
         # waits for the stall to end; the command then leaves the destroyed window alone.
         session = self.enterContext(contextlib.ExitStack())
-        service = self.start_service(session, ("--delay", "3"))
+        service = self.start_service(session, ("--hold-silently",), hold=True)
         program = self.start_program(session)
         program.click("button")
-        wait_until(service.requests, 10, "the request")
+        service.wait_requests(1)
         program.do("close")
+        self.assertTrue(program.running(), "the program ended during the stall")
+        service.release(1)
         self.assertEqual(program.wait_exit(), 0)
 
 
@@ -222,16 +234,13 @@ def abbreviated(text):
 
 
 def main():
-    global OPTIONS, api, faults
+    global OPTIONS
     parser = argparse.ArgumentParser()
-    for name in ("wine-run", "prefix", "exe", "driver", "service", "scratch"):
+    for name in ("wine-run", "prefix", "exe", "driver", "scratch"):
         parser.add_argument(f"--{name}", type=Path, required=True)
     parser.add_argument("--port", type=int, required=True)
     OPTIONS, rest = parser.parse_known_args()
     OPTIONS.scratch.mkdir(parents=True, exist_ok=True)
-    sys.path.insert(0, str(OPTIONS.service.parent))
-    import api
-    import faults
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
 """GUI tests of fanyi.exe: the real program under Wine in a 1024 x 768 virtual
-desktop on a headless X server, worked through the test driver, talking to the
+desktop on a headless X server, worked through the GUI driver, talking to the
 local translation service on loopback.
 
-    gui_test.py --wine-run W --prefix P --exe fanyi.exe --driver driver.exe
-                --service translator.py --port PORT --scratch DIR [--screenshot PNG]
+    gui_test.py --wine-run W --prefix P --exe fanyi.exe --driver gui_driver.exe
+                --port PORT --scratch DIR --plain-engine DLL [--screenshot PNG]
                 [unittest arguments, e.g. a test class name]
 """
 
@@ -13,7 +13,11 @@ import sys
 import unittest
 from pathlib import Path
 
-from gui_session import GBK, Display, Program, Service, wait_until
+from support.display import Display
+from support.program import GBK, Program
+from support.service import TranslationService
+from support.waiting import wait_until
+from support.wine import Wine
 
 OPTIONS = None
 BUTTON_TRANSLATE = "翻译"
@@ -29,12 +33,13 @@ WS_HSCROLL, WS_VSCROLL, WS_EX_CLIENTEDGE = 0x100000, 0x200000, 0x200
 ES_MULTILINE, ES_AUTOHSCROLL, ES_WANTRETURN = 0x4, 0x80, 0x1000
 CS_VREDRAW, CS_HREDRAW, CS_DBLCLKS = 0x1, 0x2, 0x8
 
-display = None
+display = wine = None
 
 
 def setUpModule():
-    global display
+    global display, wine
     display = Display()
+    wine = Wine(OPTIONS.wine_run, OPTIONS.prefix, display)
 
 
 def tearDownModule():
@@ -42,14 +47,14 @@ def tearDownModule():
 
 
 class ProgramTest(unittest.TestCase):
-    """Each test starts its own program and, where it needs one, its own service."""
+    """Each test starts its own program and, where it needs one, its own service on
+    the port the program was built to ask."""
 
-    def start(self, *service_switches, service=True, place="fanyi.exe", beside=None):
+    def start(self, *service_switches, service=True, hold=False, place="fanyi.exe", beside=None):
         if service:
-            self.service = Service(OPTIONS.service, OPTIONS.port, *service_switches)
+            self.service = TranslationService(*service_switches, port=OPTIONS.port, built_in=True, hold=hold)
             self.addCleanup(self.service.close)
-        program = Program(OPTIONS.wine_run, OPTIONS.prefix, OPTIONS.exe, OPTIONS.driver, display,
-                          OPTIONS.scratch, place, beside)
+        program = Program(wine, OPTIONS.exe, OPTIONS.driver, OPTIONS.scratch, place, beside)
         self.addCleanup(program.close)
         return program
 
@@ -69,7 +74,7 @@ class ProgramTest(unittest.TestCase):
         program.wait_text("input", text)
         program.set_text("output", PENDING)
         program.click("button")
-        wait_until(lambda: program.text("output") != PENDING, 20, "the output box to be written")
+        wait_until(lambda: program.text("output") != PENDING, "the output box to be written")
         return program.text("output")
 
     def last_request(self):
@@ -228,11 +233,12 @@ class TranslateTest(ProgramTest):
         program.wait_focus("button")
         program.set_text("output", PENDING)
         program.key("space")
-        self.assertEqual(wait_until(lambda: program.text("output") != PENDING and program.text("output"), 20,
+        self.assertEqual(wait_until(lambda: program.text("output") != PENDING and program.text("output"),
                                     "the output box to be written"), "Hello world")
         self.assertEqual(len(self.service.requests()), len(cases) + 1)
         if OPTIONS.screenshot:
             OPTIONS.screenshot.parent.mkdir(parents=True, exist_ok=True)
+            program.wait_painted()
             display.screenshot(OPTIONS.screenshot)
         program.key("esc")
         self.assert_ends_normally(program)
@@ -252,64 +258,53 @@ class TranslateTest(ProgramTest):
 
 
 class SlowReplyTest(ProgramTest):
-    # A reply of a few kilobytes that trickles in over seconds: the program reads
-    # it 512 bytes at a time and serves its window between the reads.
-    SLOW_REPLY = ("--large-body", "0.004", "--trickle", "5", "--pieces", "50")
-    # Well below the reply's duration, so a window served only after the reply fails.
-    ANSWER_WITHIN = 2.5
+    """Replies that the service holds, sending padding meanwhile, until the test lets
+    them go: the program reads them 512 bytes at a time and serves its window
+    between the reads."""
 
-    def click_and_wait_for_request(self, program, text, requests_before):
+    # Only a window that is not served fails this: a served one answers at once.
+    ANSWER_WITHIN = 10
+
+    def click_and_wait_for_request(self, program, text, number):
         program.set_text("input", text)
         program.click("button")
-        wait_until(lambda: len(self.service.requests()) > requests_before, 10,
-                   f"the request for {text!r}")
+        self.service.wait_requests(number)
 
     def test_latest_click_wins(self):
-        program = self.start(*self.SLOW_REPLY)
-        self.click_and_wait_for_request(program, "你好", 0)
+        program = self.start(hold=True)
+        self.click_and_wait_for_request(program, "你好", 1)
         self.assertTrue(program.responsive(self.ANSWER_WITHIN),
                         "the window must answer and repaint while the reply comes in")
-        self.click_and_wait_for_request(program, "谢谢", 1)
-        # The service pads each translation with repeats of itself.
-        latest = wait_until(lambda: startswith(program.text("output"), "Thank you"), 20,
-                            "the translation of the second click")
-        self.assertNotIn("Hello", latest)
+        self.click_and_wait_for_request(program, "谢谢", 2)
+        self.service.release(2)
+        program.wait_text("output", "Thank you")
         self.assertEqual(program.text("button"), BUTTON_TRANSLATED)
-        # The first click's command ends right after the second's; it must leave
-        # the later translation in place.
-        self.assertFalse(changes_within(program, "output", latest, seconds=1.5),
-                         "the first click's result overwrote the latest one")
+        # The first click's command ends after the second's; it must leave the later
+        # translation in place. Once the program has closed the first reply's
+        # connection, only the rest of that command (no more window messages) stands
+        # between it and the message loop, which the next question waits for.
+        self.service.release(1)
+        self.service.wait_closed(1)
+        self.assertTrue(program.responsive(self.ANSWER_WITHIN))
+        self.assertEqual(program.text("output"), "Thank you")
         program.key("esc")
         self.assert_ends_normally(program)
 
     def test_closing_while_a_reply_is_awaited(self):
-        program = self.start(*self.SLOW_REPLY)
-        self.click_and_wait_for_request(program, "你好", 0)
+        program = self.start(hold=True)
+        self.click_and_wait_for_request(program, "你好", 1)
         program.key("esc")
         # The window goes at once, while the command still reads the reply; the
         # command then ends without touching the destroyed controls.
-        self.assertTrue(program.wait_gone(self.ANSWER_WITHIN),
-                        "the window must be destroyed while the reply still comes in")
+        self.assertTrue(program.wait_gone(), "the window must be destroyed while the reply still comes in")
+        self.service.release(1)
         self.assert_ends_normally(program)
-
-
-def startswith(text, prefix):
-    return text if text.startswith(prefix) else None
-
-
-def changes_within(program, control, text, seconds):
-    """True when the control's text differs from text at some moment within seconds."""
-    try:
-        wait_until(lambda: program.text(control) != text, seconds, "a change")
-        return True
-    except AssertionError:
-        return False
 
 
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser()
-    for name in ("wine-run", "prefix", "exe", "driver", "service", "scratch"):
+    for name in ("wine-run", "prefix", "exe", "driver", "scratch"):
         parser.add_argument(f"--{name}", type=Path, required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--screenshot", type=Path)

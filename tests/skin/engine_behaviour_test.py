@@ -9,7 +9,9 @@ import pathlib
 import sys
 import xml.etree.ElementTree as ElementTree
 
-from wine_session import Wine, virtual_display, windows_path
+from support.display import Display
+from support.waiting import PATIENCE
+from support.wine import Wine, new_desktop_name, windows_path
 
 
 def case_names(wine, tests):
@@ -26,12 +28,13 @@ def case_names(wine, tests):
 def run_case(wine, tests, name, scratch):
     report = scratch / f"{name}.xml"
     report.unlink(missing_ok=True)
-    desktop = wine.in_desktop(tests, f"--gtest_filter={name}", f"--gtest_output=xml:{windows_path(report)}")
-    output, _ = desktop.communicate(timeout=120)
+    desktop = wine.start(tests, f"--gtest_filter={name}", f"--gtest_output=xml:{windows_path(report)}",
+                         desktop=new_desktop_name("engine"), capture=True)
+    output, _ = desktop.communicate(timeout=PATIENCE)
     if not report.exists():
-        return False, output.decode(errors="replace")
+        return False, output
     failures = ElementTree.parse(report).getroot().get("failures")
-    return failures == "0", output.decode(errors="replace")
+    return failures == "0", output
 
 
 def main():
@@ -42,7 +45,7 @@ def main():
     scratch = pathlib.Path(args.scratch)
     scratch.mkdir(parents=True, exist_ok=True)
     failed = []
-    with virtual_display() as display:
+    with Display() as display:
         wine = Wine(args.wine_run, args.prefix, display)
         names = case_names(wine, args.tests)
         if not names:

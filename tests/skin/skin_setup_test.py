@@ -12,7 +12,9 @@ import shutil
 import sys
 import unittest
 
-from wine_session import Wine, virtual_display
+from support.display import Display
+from support.start_driver import drive
+from support.wine import Wine
 
 ENGINE = "SkinEngine.dll"
 HIDDEN, READ_ONLY = 0x2, 0x1
@@ -123,7 +125,7 @@ class Program(ScratchTest):
 
     def start(self, file_size=None):
         exe = self.place(config.program, "fanyi.exe")
-        return config.wine.drive(config.driver, exe, workdir=self.dir, file_size=file_size)
+        return drive(config.wine, config.driver, exe, workdir=self.dir, file_size=file_size)
 
     def assert_stops_with_error_box(self, lines):
         self.assertEqual(len(lines), 2, lines)
@@ -177,7 +179,7 @@ def main():
     for name in ("wine-run", "prefix", "program", "probe", "recorder", "engine", "driver", "images", "scratch"):
         parser.add_argument("--" + name, required=True)
     config, rest = parser.parse_known_args()
-    with virtual_display() as display:
+    with Display() as display:
         config.wine = Wine(config.wine_run, config.prefix, display)
         program = unittest.main(argv=[sys.argv[0], *rest], exit=False)
     sys.exit(0 if program.result.wasSuccessful() else 1)

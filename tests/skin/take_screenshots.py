@@ -8,15 +8,16 @@ usage: take_screenshots.py --wine-run W --prefix P --program fanyi.exe --driver 
 import argparse
 import pathlib
 import shutil
-import time
 
-from wine_session import Wine, screenshot, virtual_display
+from support.display import Display
+from support.start_driver import drive
+from support.wine import Wine
 
 
 def photograph_when_shown(display, path):
+    """The driver reports a window once it has painted, so the picture is whole."""
     def on_event(line):
-        time.sleep(0.5)  # let the last paint land
-        screenshot(display, path)
+        display.screenshot(path, trim=True)
         print(f"{path}: {line.split(' ', 1)[0]}")
     return on_event
 
@@ -30,20 +31,20 @@ def main():
     out = pathlib.Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
-    with virtual_display() as display:
+    with Display() as display:
         wine = Wine(args.wine_run, args.prefix, display)
         # The program writes its engine beside itself: give it a directory of its own.
         run_dir = out / "program"
         shutil.rmtree(run_dir, ignore_errors=True)
         run_dir.mkdir()
         program = shutil.copy(args.program, run_dir / "fanyi.exe")
-        wine.drive(args.driver, program, workdir=run_dir, on_event=photograph_when_shown(display, out / "skin28-program.png"))
+        drive(wine, args.driver, program, workdir=run_dir, on_event=photograph_when_shown(display, out / "skin28-program.png"))
 
         gallery = pathlib.Path(args.gallery)
         for number in args.skins:
-            wine.drive(args.driver, gallery, str(number), workdir=out,
+            drive(wine, args.driver, gallery, str(number), workdir=out,
                        on_event=photograph_when_shown(display, out / f"skin{number:02d}-gallery.png"))
-        wine.drive(args.driver, gallery, str(args.skins[0]), "--box", workdir=out,
+        drive(wine, args.driver, gallery, str(args.skins[0]), "--box", workdir=out,
                    on_event=photograph_when_shown(display, out / f"skin{args.skins[0]:02d}-box.png"))
 
 

@@ -1,4 +1,4 @@
-// Test driver for fanyi's main window: driver.exe DESKTOP
+// Test driver for fanyi's main window: gui_driver.exe DESKTOP
 //
 // Joins the Wine desktop that runs the program, then reads one command a line on
 // stdin and answers one line on stdout. Texts travel as hex of their GBK bytes,
@@ -23,10 +23,13 @@
 //   ping MS               -> ok | timeout   (the window answers a message in time)
 //   repaint MS            -> ok | timeout   (invalidates the window, waits until
 //                                            it has been painted again)
+//   painted MS            -> ok | timeout   (the window has painted and its
+//                                            picture is on the screen)
 //   steal_focus           -> ok   (activates a window of the driver's own)
 //   activate              -> ok   (activates the main window again)
-//   look                  -> face RGB btnface RGB input RGB output RGB class_style HEX
-//                            (screen pixels of the window's face beside the button and
+//   look MS               -> face RGB btnface RGB input RGB output RGB class_style HEX
+//                            | timeout   (once the window has painted and is on the
+//                            screen: pixels of the window's face beside the button and
 //                            of the empty edit boxes; the system's button-face colour;
 //                            the window class's style)
 //   enable NAME 0|1       -> ok   (disables or enables a control)
@@ -45,7 +48,15 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
+
 namespace {
+
+using driver::ClassOf;
+using driver::Hex;
+using driver::RgbText;
+using driver::Unhex;
+using driver::WindowText;
 
 HWND mainWindow = nullptr;
 HWND ownWindow = nullptr;
@@ -57,34 +68,10 @@ void Answer(const std::string& line) {
   std::cout << line << '\n' << std::flush;
 }
 
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char byte : bytes) {
-    out += digits[byte >> 4];
-    out += digits[byte & 15];
-  }
-  return out;
-}
-
-std::string Unhex(const std::string& hex) {
-  std::string out;
-  for (size_t i = 0; i + 1 < hex.size(); i += 2) {
-    out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-  }
-  return out;
-}
-
 std::string HexNumber(unsigned long long value) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%llx", value);
   return buffer;
-}
-
-std::string ClassOf(HWND window) {
-  char name[64] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
 }
 
 // Names the controls by what they are: the push button, the group box higher up
@@ -144,7 +131,7 @@ bool WaitWindow(DWORD ms) {
     if (GetTickCount() - start > ms) return false;
     Sleep(20);
   }
-  process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE, FALSE, processId);
+  process = driver::OpenProgram(processId);
   NameControls();
   return true;
 }
@@ -153,16 +140,6 @@ std::string RectText(const RECT& r) {
   std::ostringstream out;
   out << r.left << ' ' << r.top << ' ' << r.right << ' ' << r.bottom;
   return out.str();
-}
-
-std::string WindowText(HWND window) {
-  char buffer[65536];
-  DWORD_PTR length = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof buffer, reinterpret_cast<LPARAM>(buffer),
-                           SMTO_NORMAL, 5000, &length)) {
-    return "";
-  }
-  return std::string(buffer, length);
 }
 
 // One line for the window and one per control: NAME L T R B, then KEY VALUE pairs.
@@ -187,12 +164,6 @@ void Layout() {
   Answer("end");
 }
 
-std::string RgbText(COLORREF colour) {
-  char text[8];
-  std::snprintf(text, sizeof text, "%02x%02x%02x", GetRValue(colour), GetGValue(colour), GetBValue(colour));
-  return text;
-}
-
 // The colour on the screen at a point of a window's client area.
 std::string ScreenPixel(HWND window, int x, int y) {
   POINT at{x, y};
@@ -203,7 +174,10 @@ std::string ScreenPixel(HWND window, int x, int y) {
   return RgbText(colour);
 }
 
-void Look() {
+// Read only once the window is on the screen as it painted it: a busy machine can
+// show the window's face long before the edit boxes have drawn their white.
+void Look(DWORD ms) {
+  if (!driver::WaitUntilPainted(process, mainWindow, ms)) return Answer("timeout");
   Answer("face " + ScreenPixel(mainWindow, 2, 150) + " btnface " + RgbText(GetSysColor(COLOR_BTNFACE)) + " input " +
          ScreenPixel(controls["input"], 4, 60) + " output " + ScreenPixel(controls["output"], 4, 60) +
          " class_style " + HexNumber(static_cast<DWORD>(GetClassLongPtrA(mainWindow, GCL_STYLE))));
@@ -336,7 +310,7 @@ void Run(const std::string& line) {
   if (!mainWindow) return Answer("error no window");
   if (command == "layout") return Layout();
   if (command == "focus") return Answer(Focus());
-  if (command == "look") return Look();
+  if (command == "look") return Look(std::stoul(argument));
   if (command == "text") return Answer(Hex(WindowText(Control(argument))));
   if (command == "wait_focus" || command == "wait_text") {
     std::istringstream args(argument);
@@ -373,6 +347,9 @@ void Run(const std::string& line) {
     return Answer(std::to_string((r.left + r.right) / 2) + ' ' + std::to_string((r.top + r.bottom) / 2));
   }
   if (command == "ping") return Answer(Ping(std::stoul(argument)) ? "ok" : "timeout");
+  if (command == "painted") {
+    return Answer(driver::WaitUntilPainted(process, mainWindow, std::stoul(argument)) ? "ok" : "timeout");
+  }
   if (command == "repaint") return Answer(Repaint(std::stoul(argument)) ? "ok" : "timeout");
   if (command == "wait_exit") return Answer(WaitExit(std::stoul(argument)));
   if (command == "wait_gone") return Answer(WaitGone(std::stoul(argument)));
@@ -413,13 +390,13 @@ void Run(const std::string& line) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: driver DESKTOP\n");
+    std::fprintf(stderr, "usage: gui_driver DESKTOP\n");
     return 2;
   }
   // Windows, focus and input of another desktop are reachable only from a thread
   // on that desktop, which the program's start may not have created yet.
   HDESK desktop = nullptr;
-  for (int tries = 0; !desktop && tries < 600; ++tries) {
+  for (const DWORD start = GetTickCount(); !desktop && GetTickCount() - start < driver::kPatienceMs;) {
     desktop = OpenDesktopA(argv[1], 0, FALSE, GENERIC_ALL);
     if (!desktop) Sleep(50);
   }

@@ -2,13 +2,14 @@
 // end to end (run it inside the program's Wine desktop):
 //   start_driver RESULT_FILE HOLD_FILE PROGRAM [ARGS...]
 // Lines written to RESULT_FILE, each flushed at once:
-//   shown CLASS                a top-level window of the program became visible
+//   shown CLASS                a top-level window of the program became visible and
+//                              has painted (" unpainted" follows when it did not)
 //   box SHOWN TITLE_HEX TEXT_HEX ICON
 //                              a message box is up; SHOWN is 1 when another window
 //                              of the program was visible by then; texts are hex of
 //                              their ANSI bytes (the text of every static, joined by \n);
-//                              ICON is error, warning, information, question, none
-//                              or other
+//                              ICON is error, warning, information, question, none,
+//                              other, or unpainted when the box did not paint
 //   exit CODE | timeout        how the program ended
 // After each "shown" or "box" line the driver waits for HOLD_FILE to appear
 // (unless HOLD_FILE is "-"), deletes it, then closes the window or answers the box
@@ -19,9 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "driver.h"
+
 namespace {
 
-constexpr DWORD kPatienceMs = 60000;
+using driver::ClassOf;
+using driver::Hex;
+using driver::kPatienceMs;
 
 FILE* result = nullptr;
 std::string holdFile;
@@ -29,28 +34,6 @@ std::string holdFile;
 void Report(const std::string& line) {
   std::fputs((line + "\n").c_str(), result);
   std::fflush(result);
-}
-
-std::string Hex(const std::string& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char byte : bytes) {
-    out += digits[byte >> 4];
-    out += digits[byte & 15];
-  }
-  return out;
-}
-
-std::string TextOf(HWND window) {
-  std::string text(static_cast<size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  text.resize(static_cast<size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
-  return text;
-}
-
-std::string ClassOf(HWND window) {
-  char name[256] = {};
-  GetClassNameA(window, name, sizeof name);
-  return name;
 }
 
 struct Windows {
@@ -70,7 +53,7 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM param) {
   auto* text = reinterpret_cast<std::string*>(param);
   if (ClassOf(child) == "Static" && GetWindowTextLengthA(child) > 0) {
     if (!text->empty()) *text += '\n';
-    *text += TextOf(child);
+    *text += driver::WindowText(child);
   }
   return TRUE;
 }
@@ -140,13 +123,17 @@ std::string IconKindOnScreen(HWND box) {
   return "other";
 }
 
-// A box that has just become visible may not have painted its icon yet.
+// A box that has just become visible may not have painted its icon yet, and the
+// program may be a console program, which has no idle state that would tell when
+// its drawing is on the screen: so once the box has painted, the screen is read
+// until it shows one of the system's icons. Another icon is only known as such
+// when the driver's patience runs out.
 std::string IconKind(HWND box) {
-  std::string kind;
-  for (DWORD waited = 0; waited < 3000; waited += 50) {
-    kind = IconKindOnScreen(box);
-    if (kind != "other") break;
+  if (!driver::WaitUntilValidated(box, kPatienceMs)) return "unpainted";
+  std::string kind = IconKindOnScreen(box);
+  for (const DWORD start = GetTickCount(); kind == "other" && GetTickCount() - start < kPatienceMs;) {
     Sleep(50);
+    kind = IconKindOnScreen(box);
   }
   return kind;
 }
@@ -215,7 +202,7 @@ int main(int argc, char** argv) {
       handled.push_back(box);
       std::string text;
       EnumChildWindows(box, CollectStaticText, reinterpret_cast<LPARAM>(&text));
-      Report("box " + std::string(mainShown ? "1 " : "0 ") + Hex(TextOf(box)) + " " + Hex(text) + " " +
+      Report("box " + std::string(mainShown ? "1 " : "0 ") + Hex(driver::WindowText(box)) + " " + Hex(text) + " " +
              IconKind(box));
       WaitForHold();
       PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
@@ -224,7 +211,9 @@ int main(int argc, char** argv) {
     for (HWND w : windows.visible) {
       if (box || isHandled(w)) continue;
       handled.push_back(w);
-      Report("shown " + ClassOf(w));
+      // Reported once its picture is complete, so the test may photograph it.
+      const bool painted = driver::WaitUntilPainted(process.hProcess, w, kPatienceMs);
+      Report("shown " + ClassOf(w) + (painted ? "" : " unpainted"));
       WaitForHold();
       PostMessageA(w, WM_CLOSE, 0, 0);
     }

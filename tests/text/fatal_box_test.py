@@ -9,8 +9,9 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "skin"))
-from wine_session import Wine, virtual_display  # noqa: E402
+from support.display import Display
+from support.start_driver import drive
+from support.wine import Wine
 
 WINE_RUN, PREFIX, DRIVER, PROBE, SCRATCH = sys.argv[1:6]
 
@@ -25,11 +26,11 @@ CASES = [
 class FatalBox(unittest.TestCase):
     def test_each_fatal_stop_shows_an_error_box_then_exits_minus_one(self):
         os.makedirs(SCRATCH, exist_ok=True)
-        with virtual_display() as display:
+        with Display() as display:
             wine = Wine(WINE_RUN, PREFIX, display)
             for mode, message in CASES:
                 with self.subTest(mode):
-                    lines = wine.drive(DRIVER, PROBE, mode, workdir=SCRATCH)
+                    lines = drive(wine, DRIVER, PROBE, mode, workdir=SCRATCH)
                     self.assertEqual(len(lines), 2, lines)
                     kind, _shown, _title, text, icon = lines[0].split(" ")
                     self.assertEqual((kind, icon), ("box", "error"))

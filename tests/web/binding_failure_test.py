@@ -10,8 +10,9 @@ import os
 import sys
 import unittest
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "skin"))
-from wine_session import Wine, virtual_display  # noqa: E402
+from support.display import Display
+from support.start_driver import drive
+from support.wine import Wine
 
 WINE_RUN, PREFIX, DRIVER, PROBE, SCRATCH = sys.argv[1:6]
 
@@ -25,11 +26,11 @@ CASES = [
 class BindingFailure(unittest.TestCase):
     def test_error_box_names_library_and_function_then_exit_minus_one(self):
         os.makedirs(SCRATCH, exist_ok=True)
-        with virtual_display() as display:
+        with Display() as display:
             wine = Wine(WINE_RUN, PREFIX, display)
             for mode, library, function in CASES:
                 with self.subTest(mode):
-                    lines = wine.drive(DRIVER, PROBE, mode, workdir=SCRATCH)
+                    lines = drive(wine, DRIVER, PROBE, mode, workdir=SCRATCH)
                     boxes = [line.split(" ") for line in lines if line.startswith("box ")]
                     self.assertEqual(len(boxes), 1, lines)
                     text = bytes.fromhex(boxes[0][3]).decode("latin-1")

@@ -10,8 +10,8 @@ import sys
 import tempfile
 import unittest
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from loopback_http import LoopbackServer, chunked_reply, closed_port, reply  # noqa: E402
+from support.loopback_http import LoopbackServer, chunked_reply, closed_port, reply
+from support.wine import windows_path
 
 PROBE = sys.argv[1:]
 ACCEPT = (b"image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
@@ -25,10 +25,6 @@ CHUNKS = [b"a", b"b" * 700, b"c" * 3000, b"d" * 512]
 def pattern(n):
     """n bytes without a zero byte."""
     return bytes(i % 251 + 1 for i in range(n))
-
-
-def windows_path(path):
-    return "Z:" + path.replace("/", "\\")
 
 
 def field(value):
