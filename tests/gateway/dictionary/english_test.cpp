@@ -34,6 +34,7 @@ TEST(EnglishTest, WordsFindTheirBaseForm) {
       {"liked", "喜欢"},    {"planned", "计划"}, {"going", "去"},       {"making", "使"},
       {"swimming", "游泳"}, {"studied", "学习"}, {"Tom's", "汤姆的"},   {"went", "去"},
       {"children", "子女"}, {"is", "是"},        {"are", "是"},         {"don't", "不"},
+      {"walking", "走"},  // its own entry is barely attested (踥蹀): the base form goes first
       {"don\u2019t", "不"},  // a typographic apostrophe
   };
   ExpectChinese(std::begin(cases), std::end(cases));
