@@ -134,14 +134,20 @@ def _only_marked(entry):
 
 
 def chinese_table(headwords, render, frequencies, tags, glossary):
+    """The segmenter's words with their English, flags and costs, and the beginnings
+    of longer words; and the cost of a character no word has (a frequency of 1)."""
     log_total = math.log(sum(frequencies.values()))
 
     def cost(word, simplified):
         return math.log(frequencies.get(word) or frequencies.get(simplified) or 1) - log_total
 
     words = {}  # word -> (rendering, flags, cost)
+
+    def flags_of(word):
+        return words[word][1] if word in words else 0
+
     for word, group in headwords.items():
-        text = "" if tags.get(word, " ")[0] in "uy" else render(word)
+        text = "" if tags.get(word, " ")[0] in "uy" else render(word)  # jieba's particles
         if text is None:
             continue
         flags = data_file.WORD
@@ -153,16 +159,13 @@ def chinese_table(headwords, render, frequencies, tags, glossary):
     # Numbers and demonstratives with their measure word (三个, 这本), which jieba has
     # and the dictionary lacks, segment as one word that says the number.
     for word in tags:
-        if word not in words and senses.is_ideographic(word):
-            number, measure = word[:-1], word[-1:]
-            if words.get(number, ("", 0))[1] & data_file.COUNTING and \
-                    words.get(measure, ("", 0))[1] & data_file.MEASURE_WORD:
-                words[word] = (words[number][0], data_file.WORD, cost(word, word))
+        number, measure = word[:-1], word[-1:]
+        if word not in words and flags_of(number) & data_file.COUNTING and flags_of(measure) & data_file.MEASURE_WORD:
+            words[word] = (words[number][0], data_file.WORD, cost(word, word))
     for word, english in glossary.items():
         if senses.is_ideographic(word):
-            flags = words[word][1] if word in words else data_file.WORD
-            bonus = GLOSSARY_BONUS * len(word) if len(word) > 1 else None
-            words[word] = (english, flags, bonus if bonus else cost(word, word))
+            value = GLOSSARY_BONUS * len(word) if len(word) > 1 else cost(word, word)
+            words[word] = (english, flags_of(word) or data_file.WORD, value)
     prefixes = {word[:n] for word in words for n in range(1, len(word))} - words.keys()
     records = [(word, text, flags, value) for word, (text, flags, value) in sorted(words.items())]
     records += [(prefix, "", 0, 0.0) for prefix in sorted(prefixes)]
