@@ -8,7 +8,7 @@ multi-word phrases preferred, and whatever the glossary lacks passes through as 
 import re
 from pathlib import Path
 
-GLOSSARY_FILE = Path(__file__).with_name("glossary.tsv")
+GLOSSARY_FILE = Path(__file__).parent.parent / "gateway" / "dictionary" / "glossary.tsv"
 
 # Ideographs of the CJK blocks; kana, hangul and fullwidth forms are not enough to call a text Chinese.
 _IDEOGRAPH = re.compile("[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]")
