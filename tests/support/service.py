@@ -2,6 +2,7 @@
 its own, and ports."""
 
 import errno
+import os
 import re
 import shutil
 import socket
@@ -12,8 +13,7 @@ from pathlib import Path
 
 from support.waiting import PATIENCE, wait_until
 
-ROOT = Path(__file__).resolve().parents[2]
-TRANSLATION_SERVICE = ROOT / "service" / "translator.py"
+TESTS = Path(__file__).resolve().parents[1]
 CLIENT_KEY = "Tq7mXw2Rb9LcPz4HnV8kDs3J"
 # The ASCII characters that fanyi.exe percent-encodes; the rest of ASCII, the space
 # included, it sends as is.
@@ -63,7 +63,8 @@ def check_built_in_port(port):
 
 
 class TranslationService:
-    """service/translator.py on 127.0.0.1:port (0: a free one), with its fault switches.
+    """The stand-in service (support/fault_service.py) on 127.0.0.1:port (0: a free one),
+    with its switches.
     It records each request target on arrival, and when a client has closed the
     connection of a request, in an events file."""
 
@@ -78,8 +79,10 @@ class TranslationService:
         if hold:
             switches = ("--hold", str(self.hold), *switches)
         self.process = subprocess.Popen(
-            [sys.executable, str(TRANSLATION_SERVICE), "--port", str(port), "--events", str(self.log), *switches],
-            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace")
+            [sys.executable, "-m", "support.fault_service", "--port", str(port), "--events", str(self.log),
+             *switches],
+            stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, errors="replace",
+            env=dict(os.environ, PYTHONPATH=str(TESTS), PYTHONDONTWRITEBYTECODE="1"))
         line = self.process.stdout.readline()
         match = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)\n", line)
         if not match:

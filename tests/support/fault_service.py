@@ -1,13 +1,14 @@
-#!/usr/bin/env python3
-"""Local translation service for fanyi: answers the translate endpoint on loopback with
-glossary translations, and on request misbehaves in chosen ways for fault tests.
+"""A stand-in for the translation service, for tests: answers fanyi.exe's endpoint on
+loopback with canned translations, records what it receives, and on request
+misbehaves in chosen ways.
 
-    translator.py [--port 8088] [fault switches]   (see --help)
+    python3 -m support.fault_service [--port 0] [switches]   (see --help; tests/ on PYTHONPATH)
 
 Prints "listening on 127.0.0.1:PORT" once it accepts connections; port 0 picks a free one.
 """
 
 import argparse
+import json
 import os
 import re
 import socket
@@ -19,10 +20,16 @@ from http.server import BaseHTTPRequestHandler, ThreadingHTTPServer
 from pathlib import Path
 from urllib.parse import parse_qsl
 
-import api
-import faults
+from support import faults
 
 MIB = 1024 * 1024
+PATH = "/public/2.0/bmt/translate"
+CLIENT_KEY = "Tq7mXw2Rb9LcPz4HnV8kDs3J"
+LANGUAGES = ("zh", "en")
+# What it answers for the texts the tests type; anything else comes back as it was.
+CANNED = {"你好": "Hello", "你好世界": "Hello world", "谢谢": "Thank you", "Thank you": "谢谢",
+          "hello": "你好", "hello world": "你好世界"}
+_IDEOGRAPH = re.compile("[\u3400-\u4dbf\u4e00-\u9fff\uf900-\ufaff]")
 # A held reply sends this much padding every PAUSE: enough for a client that reads
 # 512 bytes at a time to get through a read, and so to go on with its other work.
 PADDING = b" " * 512
@@ -34,7 +41,8 @@ _UNSAFE_IN_TARGET = re.compile(rb"[\x00-\x20\x7f]")
 
 def parse_options(argv=None):
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
-    parser.add_argument("--port", type=int, default=8088, help="port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--port", type=int, default=0, help="port on 127.0.0.1 (0: any free port)")
+    parser.add_argument("--translation", metavar="TEXT", help="answer every text with this translation")
     parser.add_argument("--delay", type=float, default=0, metavar="SECONDS",
                         help="wait before sending anything")
     parser.add_argument("--trickle", type=float, default=0, metavar="SECONDS",
@@ -145,10 +153,10 @@ class TranslateHandler(BaseHTTPRequestHandler):
     def answer(self, form):
         self.number = self.record()
         path, _, query = self.path.partition("?")
-        if path == api.PATH:
-            status, body = 200, api.encode(api.answer(parse_params(query, form)))
+        if path == PATH:
+            status, body = 200, encode(answer(parse_params(query, form), self.server.options.translation))
         else:
-            status, body = 404, api.encode(api.error("404", "NOT FOUND"))
+            status, body = 404, encode(error("404", "NOT FOUND"))
         self.send(status, self.spoil(body))
 
     def record(self):
@@ -243,6 +251,37 @@ class TranslateHandler(BaseHTTPRequestHandler):
         # here, before the server's own shutdown() could send a FIN first.
         self.connection.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
         os.close(self.connection.detach())
+
+
+def error(code, message):
+    return {"error_code": code, "error_msg": message}
+
+
+def answer(params, translation=None):
+    """The reply to one request, given its parameters as a dict of decoded strings."""
+    if params.get("client_id") != CLIENT_KEY:
+        return error("52003", "UNAUTHORIZED USER")
+    text = params.get("q")
+    if text is None:
+        return error("54000", "PARAMETER MISSING")
+    source = params.get("from", "auto")
+    if source == "auto":
+        source = "zh" if _IDEOGRAPH.search(text) else "en"
+    target = params.get("to", "auto")
+    if target == "auto":
+        target = "en" if source == "zh" else "zh"
+    if source not in LANGUAGES or target not in LANGUAGES:
+        return error("58001", "UNSUPPORTED LANGUAGE")
+    if translation is not None:
+        dst = translation
+    else:
+        dst = text if source == target else CANNED.get(text, text)
+    return {"from": source, "to": target, "trans_result": [{"src": text, "dst": dst}]}
+
+
+def encode(reply):
+    """Compact JSON with every non-ASCII character as \\uXXXX, as clients cut it textually."""
+    return json.dumps(reply, ensure_ascii=True, separators=(",", ":")).encode("ascii")
 
 
 def parse_params(*sources):

@@ -1,4 +1,4 @@
-"""The service as clients meet it: a real process on loopback, spoken to over sockets."""
+"""The stand-in service as clients meet it: a real process on loopback, spoken to over sockets."""
 
 import http.client
 import json
@@ -12,18 +12,8 @@ import time
 import unittest
 from pathlib import Path
 
-SERVICE = Path(__file__).with_name("translator.py")
-KEY = "Tq7mXw2Rb9LcPz4HnV8kDs3J"
-# ASCII characters that fanyi percent-encodes; everything else ASCII, the space included, goes raw.
-RESERVED = {9, 10, 13, *range(0x21, 0x30), *range(0x3A, 0x41), *range(0x5B, 0x61), *range(0x7B, 0x7F)}
-
-
-def client_target(text, key=KEY):
-    """The request target as fanyi builds it for a text."""
-    encoded = "".join(
-        "".join(f"%{b:02X}" for b in c.encode()) if ord(c) > 127 or ord(c) in RESERVED else c
-        for c in text)
-    return f"/public/2.0/bmt/translate?client_id={key}&q={encoded}&from=auto&to=auto"
+from support.service import CLIENT_KEY as KEY
+from support.service import request_target as client_target
 
 
 def request_bytes(target, method="GET", body=b"", headers=()):
@@ -40,11 +30,11 @@ def cut_translation(body):
 
 
 class Service:
-    """translator.py running on a free port; stop() ends it."""
+    """The stand-in service on a free port; stop() ends it."""
 
     def __init__(self, *args):
         self.process = subprocess.Popen(
-            [sys.executable, str(SERVICE), "--port", "0", *args],
+            [sys.executable, "-m", "support.fault_service", "--port", "0", *args],
             stdout=subprocess.PIPE, text=True)
         line = self.process.stdout.readline()
         match = re.fullmatch(r"listening on 127\.0\.0\.1:(\d+)\n", line)
@@ -97,16 +87,16 @@ class TranslateTest(unittest.TestCase):
         cls.service = Service()
         cls.addClassCleanup(cls.service.stop)
 
-    def test_translates_both_ways_with_detection(self):
+    def test_canned_translations_both_ways_with_detection(self):
         for text, source, target, translation in [
             ("你好世界", "zh", "en", "Hello world"),
             ("谢谢", "zh", "en", "Thank you"),
             ("hello world", "en", "zh", "你好世界"),
             ("Thank you", "en", "zh", "谢谢"),
-            ("hello 世界", "zh", "en", "hello world"),
-            ("你好李明", "zh", "en", "Hello 李明"),
+            # Texts it has no answer for come back as they were.
+            ("hello 世界", "zh", "en", "hello 世界"),
             ("Bob", "en", "zh", "Bob"),
-            ("你好\r\n世界", "zh", "en", "Hello\r\nworld"),
+            ("你好\r\n世界", "zh", "en", "你好\r\n世界"),
             ("", "en", "zh", ""),
         ]:
             with self.subTest(text=text):
@@ -124,7 +114,6 @@ class TranslateTest(unittest.TestCase):
         _, body = self.service.reply("你好\n世界")
         self.assertTrue(body.isascii())
         self.assertIn(b'"src":"\\u4f60\\u597d\\n\\u4e16\\u754c"', body)
-        self.assertIn(b'"dst":"Hello\\nworld"', body)
 
     def test_query_text_arrives_whole(self):
         # Spaces reach the service raw; reserved characters are percent-encoded.
@@ -185,6 +174,12 @@ class SwitchesTest(unittest.TestCase):
         service = Service(*args)
         self.addCleanup(service.stop)
         return service
+
+    def test_translation_answers_every_text(self):
+        service = self.start("--translation", 'a "b" \\ 谢谢')
+        for text in ("你好", "hello", ""):
+            with self.subTest(text=text):
+                self.assertEqual(cut_translation(service.reply(text)[1]), 'a "b" \\ 谢谢')
 
     def test_status_and_body_replace_the_reply(self):
         with tempfile.NamedTemporaryFile() as file:
