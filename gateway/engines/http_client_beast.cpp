@@ -224,6 +224,19 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
       if (RetryOnFreshConnection()) return;
       return Finish(Fail({FailureKind::kConnection, "write failed: " + ec.message()}));
     }
+    // The head first, on its own: Beast's eager whole-message read lets a
+    // Content-Length over the body limit pass (it resumes parsing after the limit's
+    // error), so the limit is checked when the head alone has been read.
+    WithStream(*connection_, [this](auto& stream) {
+      http::async_read_header(stream, connection_->buffer, *parser_,
+                              asio::bind_executor(strand_, [self = shared_from_this()](beast::error_code ec, size_t) {
+                                self->OnHead(ec);
+                              }));
+    });
+  }
+
+  void OnHead(beast::error_code ec) {
+    if (ReadFailed(ec)) return;
     WithStream(*connection_, [this](auto& stream) {
       http::async_read(stream, connection_->buffer, *parser_,
                        asio::bind_executor(strand_, [self = shared_from_this()](beast::error_code ec, size_t) {
@@ -233,11 +246,7 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
   }
 
   void OnRead(beast::error_code ec) {
-    if (timed_out_) return Finish(TimedOut());
-    if (ec) {
-      if (!parser_->got_some() && RetryOnFreshConnection()) return;
-      return Finish(Fail(ReadFailure(ec, parser_->got_some())));
-    }
+    if (ReadFailed(ec)) return;
     HttpResult result;
     result.ok = true;
     result.response.status = static_cast<int>(parser_->get().result_int());
@@ -246,6 +255,19 @@ class Exchange : public std::enable_shared_from_this<Exchange> {
       pool_->Give(origin_, std::move(connection_));
     }
     Finish(std::move(result));
+  }
+
+  // Ends the exchange when a read went wrong (or the deadline passed meanwhile) and
+  // says so; a reused connection that failed before any byte of the reply is retried.
+  bool ReadFailed(beast::error_code ec) {
+    if (timed_out_) {
+      Finish(TimedOut());
+      return true;
+    }
+    if (!ec) return false;
+    if (!parser_->got_some() && RetryOnFreshConnection()) return true;
+    Finish(Fail(ReadFailure(ec, parser_->got_some())));
+    return true;
   }
 
   // A kept-alive connection may have been closed by the server while idle: such a

@@ -243,17 +243,27 @@ class EngineChainOverHttp(unittest.TestCase):
         self.assertIn('fanyi_engine_calls_total{engine="openai#1"} 2\n', extras["metrics"])
         self.assertEqual(extras["health"][0]["state"], "closed")
 
-    def test_https_with_the_ca_given(self):
+    def trusting(self, ca_file, **keys):
+        """The engine keys and probe flags that make the chain trust ca_file: the config's
+        ca_file natively; on Windows, which takes no ca_file, the CA in the user's root
+        store for the probe's run."""
         if WINDOWS:
-            self.skipTest("ca_file is refused on Windows (see test_ca_file_is_refused_on_windows)")
+            return keys, ["--trust-ca", probe_path(ca_file)]
+        return dict(keys, ca_file=ca_file), []
+
+    def test_https_with_a_trusted_ca(self):
         fake = self.start(answer="Hello over TLS", tls=self.good_cert)
-        for host in ("127.0.0.1", "localhost"):
+        # Wine's WinHTTP matches the host against the certificate's DNS names only.
+        hosts = ("localhost",) if WINDOWS else ("127.0.0.1", "localhost")
+        for host in hosts:
             with self.subTest(host=host):
-                url = f"https://{host}:{fake.port}/v1"
-                config = engine_table("openai", url, api_key_env=KEY_VARIABLE, ca_file=self.ca_file)
-                _, _, outcomes, _ = self.run_probe(config)
+                keys, flags = self.trusting(self.ca_file, api_key_env=KEY_VARIABLE)
+                config = engine_table("openai", f"https://{host}:{fake.port}/v1", **keys)
+                _, _, outcomes, _ = self.run_probe(config, ["你好"], *flags)
                 self.assert_answered(outcomes, "Hello over TLS", "openai#1")
-        self.assertEqual(len(fake.requests()), 2)
+        requests = fake.requests()
+        self.assertEqual([r["path"] for r in requests], ["/v1/chat/completions"] * len(hosts))
+        self.assertIn(["Authorization", "Bearer " + KEY], requests[0]["headers"])
 
     def test_https_refuses_a_certificate_it_cannot_trust(self):
         cases = [("a CA it was not given", self.good_cert, None),
@@ -261,15 +271,13 @@ class EngineChainOverHttp(unittest.TestCase):
                  ("a certificate for another name", self.wrong_name_cert, self.ca_file)]
         backup = engine_table("libretranslate", self.backup.url())
         for what, cert, ca_file in cases:
-            if WINDOWS and ca_file:
-                continue
             with self.subTest(what):
                 fake = self.start(tls=cert)
-                keys = {"api_key_env": KEY_VARIABLE, "timeout_ms": 5000}
+                keys, flags = {"api_key_env": KEY_VARIABLE, "timeout_ms": 5000}, []
                 if ca_file:
-                    keys["ca_file"] = ca_file
-                config = engine_table("openai", fake.url("https"), **keys) + backup
-                _, _, outcomes, _ = self.run_probe(config)
+                    keys, flags = self.trusting(ca_file, **keys)
+                config = engine_table("openai", f"https://localhost:{fake.port}", **keys) + backup
+                _, _, outcomes, _ = self.run_probe(config, ["你好"], *flags)
                 self.assert_answered(outcomes, "fake: 你好", "libretranslate#2")
                 self.assertRegex(outcomes[0]["passed_over"][0], "^openai#1: TLS handshake failed")
                 self.assertEqual(fake.requests(), [])  # the key was never sent

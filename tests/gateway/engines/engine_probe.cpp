@@ -1,9 +1,13 @@
 // Runs the engine chain of a config over real HTTP for the process-level tests:
 //   engine_probe CONFIG.toml TEXTS.json [--from zh|en] [--to zh|en] [--metrics] [--health]
+//                [--trust-ca PEM]
 // TEXTS.json is a JSON array of UTF-8 texts, translated one after another. Prints one
 // JSON line per text: {"text", "source", "engine", "passed_over", "ms"}; then, when
 // asked, {"metrics": "..."} and {"health": [...]}. ASCII only, whatever the console.
 // A config fault goes to stderr with exit status 2.
+// --trust-ca (Windows, for Wine's throwaway prefixes only) puts a CA certificate into
+// the current user's root store for the run and takes it out again afterwards, since
+// WinHTTP trusts nothing else.
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <chrono>
@@ -18,7 +22,52 @@
 #include "engines/engine_chain.h"
 #include "engines/engine_health_json.h"
 
+#ifdef _WIN32
+#include <windows.h>
+#include <wincrypt.h>
+#endif
+
 namespace {
+
+#ifdef _WIN32
+// A CA certificate in the current user's root store while the object lives.
+class TrustedCa {
+ public:
+  explicit TrustedCa(const std::string& pem_path) {
+    std::ifstream file(pem_path, std::ios::binary);
+    const std::string pem((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    DWORD size = 0;
+    if (!CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, nullptr, &size,
+                              nullptr, nullptr)) {
+      return;
+    }
+    std::vector<BYTE> der(size);
+    CryptStringToBinaryA(pem.data(), static_cast<DWORD>(pem.size()), CRYPT_STRING_BASE64HEADER, der.data(), &size,
+                         nullptr, nullptr);
+    store_ = CertOpenStore(CERT_STORE_PROV_SYSTEM_W, 0, 0, CERT_SYSTEM_STORE_CURRENT_USER, L"Root");
+    if (store_ == nullptr) return;
+    CertAddEncodedCertificateToStore(store_, X509_ASN_ENCODING, der.data(), size, CERT_STORE_ADD_REPLACE_EXISTING,
+                                     &added_);
+    // Into the registry now, where WinHTTP's own view of the store reads it, rather
+    // than when this handle closes.
+    CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+  }
+  TrustedCa(const TrustedCa&) = delete;
+  TrustedCa& operator=(const TrustedCa&) = delete;
+  ~TrustedCa() {
+    if (added_ != nullptr) CertDeleteCertificateFromStore(added_);  // frees the context too
+    if (store_ != nullptr) {
+      CertControlStore(store_, 0, CERT_STORE_CTRL_COMMIT, nullptr);
+      CertCloseStore(store_, 0);
+    }
+  }
+  bool ok() const { return added_ != nullptr; }
+
+ private:
+  HCERTSTORE store_ = nullptr;
+  PCCERT_CONTEXT added_ = nullptr;
+};
+#endif
 
 class StubDictionary : public Translator {
  public:
@@ -58,6 +107,7 @@ int main(int argc, char** argv) {
   Language to = Language::kEnglish;
   bool metrics_wanted = false;
   bool health_wanted = false;
+  const char* trusted_ca = nullptr;
   for (int i = 3; i < argc; ++i) {
     if (std::strcmp(argv[i], "--from") == 0 && i + 1 < argc) {
       from = ParseLanguage(argv[++i]);
@@ -67,8 +117,16 @@ int main(int argc, char** argv) {
       metrics_wanted = true;
     } else if (std::strcmp(argv[i], "--health") == 0) {
       health_wanted = true;
+    } else if (std::strcmp(argv[i], "--trust-ca") == 0 && i + 1 < argc) {
+      trusted_ca = argv[++i];
     }
   }
+#ifdef _WIN32
+  std::optional<TrustedCa> trust;
+  if (trusted_ca != nullptr && !trust.emplace(trusted_ca).ok()) return Fail("cannot trust the CA file");
+#else
+  if (trusted_ca != nullptr) return Fail("--trust-ca is for Windows; natively the config's ca_file serves");
+#endif
 
   toml::table root;
   try {
