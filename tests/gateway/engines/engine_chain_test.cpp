@@ -37,6 +37,7 @@ class ChainTest : public testing::Test {
     config.max_in_flight = max_in_flight;
     auto client = std::make_unique<ScriptedHttpClient>();
     ScriptedHttpClient& scripted = *client;
+    clients_.push_back(&scripted);
     engines_.push_back(std::make_shared<Engine>(config, kKey, std::move(client),
                                                 metrics_.AddEngine(EngineName(kind, engines_.size())),
                                                 clock_.Function()));
@@ -58,10 +59,16 @@ class ChainTest : public testing::Test {
     return slot;
   }
 
+  // Callbacks left unanswered hold their engine, which holds the client holding them.
+  void TearDown() override {
+    for (ScriptedHttpClient* client : clients_) client->pending.clear();
+  }
+
   FakeClock clock_;
   GatewayMetrics metrics_;
   StubDictionary dictionary_;
   std::vector<std::shared_ptr<Engine>> engines_;
+  std::vector<ScriptedHttpClient*> clients_;
   std::unique_ptr<EngineChain> chain_;
 };
 

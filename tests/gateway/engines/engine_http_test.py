@@ -109,8 +109,9 @@ class EngineChainOverHttp(unittest.TestCase):
         cls.fakes.append(fake)
         return fake
 
-    def run_probe(self, config, texts=("你好",), *flags, with_key=True):
-        """Runs the probe; returns (completed process, outcome lines, extra lines)."""
+    def run_probe(self, config, texts=("你好",), *flags, with_key=True, status=0):
+        """Runs the probe, which must exit with `status`; returns (completed process,
+        stderr, outcome lines, extra lines)."""
         type(self).run_count += 1
         base = os.path.join(self.scratch, f"run{self.run_count}")
         with open(base + ".toml", "w", encoding="utf-8") as f:
@@ -124,6 +125,7 @@ class EngineChainOverHttp(unittest.TestCase):
         result = subprocess.run([*PROBE, probe_path(base + ".toml"), probe_path(base + ".json"), *flags],
                                 capture_output=True, env=env, timeout=300)
         stdout, stderr = result.stdout.decode("utf-8", "replace"), result.stderr.decode("utf-8", "replace")
+        self.assertEqual(result.returncode, status, stderr)
         # Whatever happened, the key shows nowhere.
         self.assertNotIn(KEY, stdout + stderr)
         lines = [json.loads(line) for line in stdout.splitlines() if line.startswith("{")]
@@ -153,8 +155,7 @@ class EngineChainOverHttp(unittest.TestCase):
     def test_openai_request_and_answer(self):
         fake = self.start(answer="Hello, \"world\"")
         config = engine_table("openai", fake.url(path="/v1/"), api_key_env=KEY_VARIABLE)
-        result, _, outcomes, _ = self.run_probe(config, ["你好，世界\n第二行"])
-        self.assertEqual(result.returncode, 0)
+        _, _, outcomes, _ = self.run_probe(config, ["你好，世界\n第二行"])
         self.assert_answered(outcomes, "Hello, \"world\"", "openai#1")
         [request] = fake.requests()
         self.assertEqual(request["method"], "POST")
@@ -286,21 +287,18 @@ class EngineChainOverHttp(unittest.TestCase):
         if not WINDOWS:
             self.skipTest("native builds take ca_file")
         config = engine_table("openai", "https://127.0.0.1:1", ca_file=self.ca_file)
-        result, stderr, outcomes, _ = self.run_probe(config)
-        self.assertEqual(result.returncode, 2)
+        _, stderr, _, _ = self.run_probe(config, status=2)
         self.assertIn("ca_file is not supported on Windows", stderr)
 
     def test_keys_belong_in_the_environment(self):
         inline = engine_table("openai", "http://127.0.0.1:1") + f'api_key = "{KEY}"\n'
-        result, stderr, outcomes, _ = self.run_probe(inline)
-        self.assertEqual(result.returncode, 2)
+        _, stderr, outcomes, _ = self.run_probe(inline, status=2)
         self.assertIn("line 5: api_key may not be written in the config: keys belong in an environment variable",
                       stderr)
         self.assertEqual(outcomes, [])
 
         unset = engine_table("openai", "http://127.0.0.1:1", api_key_env=KEY_VARIABLE)
-        result, stderr, _, _ = self.run_probe(unset, with_key=False)
-        self.assertEqual(result.returncode, 2)
+        _, stderr, _, _ = self.run_probe(unset, with_key=False, status=2)
         self.assertIn(f"the environment variable {KEY_VARIABLE} named by api_key_env is not set", stderr)
 
     def test_failures_show_in_metrics_and_health_without_the_key(self):
