@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 #include "engines/engine_url.h"
@@ -56,8 +57,11 @@ HttpResult FailureOf(DWORD error, std::chrono::milliseconds timeout) {
     case ERROR_WINHTTP_NAME_NOT_RESOLVED:
       return Fail(FailureKind::kConnection, "cannot resolve host");
     case ERROR_WINHTTP_CANNOT_CONNECT:
+    case WSAECONNREFUSED:
       return Fail(FailureKind::kConnection, "cannot connect");
     case ERROR_WINHTTP_CONNECTION_ERROR:
+    case WSAECONNRESET:  // passed through as they are by some WinHTTP versions (Wine's)
+    case WSAECONNABORTED:
       return Fail(FailureKind::kConnection, "connection reset");
     case ERROR_WINHTTP_INVALID_SERVER_RESPONSE:
     case ERROR_WINHTTP_HEADER_SIZE_OVERFLOW:
@@ -166,6 +170,13 @@ class BlockingExchange {
 // The WinHTTP session and the count of exchange threads still running, which the
 // client waits for when it goes.
 struct Shared {
+  // An exchange thread has ended (or never started).
+  void Leave() {
+    std::lock_guard lock(mutex);
+    --running;
+    idle.notify_all();
+  }
+
   Handle session;
   std::mutex mutex;
   std::condition_variable idle;
@@ -209,13 +220,16 @@ class WinHttpClient : public HttpClient {
       std::lock_guard lock(shared_->mutex);
       ++shared_->running;
     }
-    std::thread([shared = shared_, call, request = std::move(request)] {
-      HttpResult result = BlockingExchange(shared->session.get(), request).Run();
-      asio::post(call->strand, [call, result = std::move(result)]() mutable { call->Finish(std::move(result)); });
-      std::lock_guard lock(shared->mutex);
-      --shared->running;
-      shared->idle.notify_all();
-    }).detach();
+    try {
+      std::thread([shared = shared_, call, request = std::move(request)] {
+        HttpResult result = BlockingExchange(shared->session.get(), request).Run();
+        asio::post(call->strand, [call, result = std::move(result)]() mutable { call->Finish(std::move(result)); });
+        shared->Leave();
+      }).detach();
+    } catch (const std::system_error&) {
+      shared_->Leave();
+      asio::post(call->strand, [call] { call->Finish(Fail(FailureKind::kConnection, "cannot start a thread")); });
+    }
   }
 
  private:

@@ -223,6 +223,8 @@ class EngineChainOverHttp(unittest.TestCase):
             reason = (windows_reason or native_reason) if WINDOWS else native_reason
             for kind in ("openai", "libretranslate"):
                 with self.subTest(fault=switches, kind=kind):
+                    if fake and os.path.exists(fake.record):
+                        os.remove(fake.record)
                     config = engine_table(kind, url, api_key_env=KEY_VARIABLE, timeout_ms=TIMEOUT_MS) + backup
                     _, _, outcomes, _ = self.run_probe(config, ["你好"])
                     self.assert_answered(outcomes, "fake: 你好", "libretranslate#2")
@@ -232,7 +234,6 @@ class EngineChainOverHttp(unittest.TestCase):
                     self.assertLess(outcomes[0]["ms"], SLOW_SECONDS * 1000)
                     if fake:
                         self.assertEqual(len(fake.requests()), 1)
-                        os.remove(fake.record)
 
     def test_an_engine_of_the_chain_is_asked_once_per_text_with_the_cache(self):
         fake = self.start(answer="Hello")
