@@ -21,6 +21,8 @@ answer), else is --answer, else "fake: " + the text. Switches make it misbehave:
   --reset-mid-body   announce the whole reply, send half, then reset the connection
   --huge-body        reply with a valid answer of more than 1 MiB
   --empty-answer     reply with an empty answer
+  --drop-after-reply close each connection after its first reply without saying so
+                     beforehand, as a server whose keep-alive time ran out
 """
 
 import argparse
@@ -162,7 +164,7 @@ class Connection(asyncio.Protocol):
             asyncio.ensure_future(self.reset_after_half(head(status, content_type, len(payload), False), payload))
             return
         self.transport.write(head(status, content_type, len(payload), close) + payload)
-        if close:
+        if close or self.engine.options.drop_after_reply:
             self.transport.close()
             return
         self.busy = False
@@ -208,6 +210,7 @@ def main():
     parser.add_argument("--reset-mid-body", action="store_true")
     parser.add_argument("--huge-body", action="store_true")
     parser.add_argument("--empty-answer", action="store_true")
+    parser.add_argument("--drop-after-reply", action="store_true")
     try:
         asyncio.run(serve(parser.parse_args()))
     except KeyboardInterrupt:

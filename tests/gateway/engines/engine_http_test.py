@@ -235,6 +235,16 @@ class EngineChainOverHttp(unittest.TestCase):
                     if fake:
                         self.assertEqual(len(fake.requests()), 1)
 
+    def test_a_kept_alive_connection_the_engine_closed_is_replaced(self):
+        fake = self.start("--drop-after-reply", answer=None)
+        for kind in ("openai", "libretranslate"):
+            with self.subTest(kind=kind):
+                if os.path.exists(fake.record):
+                    os.remove(fake.record)
+                _, _, outcomes, _ = self.run_probe(engine_table(kind, fake.url()), ["一", "二", "三"])
+                self.assertEqual([o["text"] for o in outcomes], ["fake: 一", "fake: 二", "fake: 三"])
+                self.assertEqual(len(fake.requests()), 3)
+
     def test_an_engine_of_the_chain_is_asked_once_per_text_with_the_cache(self):
         fake = self.start(answer="Hello")
         _, _, outcomes, extras = self.run_probe(engine_table("openai", fake.url()), ["你好", "你好", "再见"],
