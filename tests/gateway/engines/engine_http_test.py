@@ -186,17 +186,10 @@ class EngineChainOverHttp(unittest.TestCase):
         self.assert_our_headers(request, fake.port, [("Content-Type", "application/json")])
 
     def test_answers_reach_the_outcome_exactly(self):
-        table = {
-            "引号": 'He said "yes" and \'no\'',
-            "反斜杠": "C:\\path\\to\\file \\n \\u0041",
-            "百分号": "100% sure, %s %d %25 %%",
-            "换行": "line one\nline two\r\nline three",
-            "非ASCII": "Grüße, 日本語, emoji 🎉, ½",
-            "JSON": '{"dst": "x"} [1,2]',
-        }
-        answers = os.path.join(self.scratch, "answers.json")
-        with open(answers, "w", encoding="utf-8") as f:
-            json.dump(table, f, ensure_ascii=False)
+        # Quotes, backslashes, percent signs, line breaks and text beyond ASCII.
+        answers = os.path.join(SUPPORT, "answer_table.json")
+        with open(answers, encoding="utf-8") as f:
+            table = json.load(f)
         fake = self.start("--answers", answers, answer=None)
         for kind in ("openai", "libretranslate"):
             with self.subTest(kind=kind):
