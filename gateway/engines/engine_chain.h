@@ -62,7 +62,10 @@ class EngineChain {
 // The chain of a config: one HTTP client of the platform's kind per engine, on `io`,
 // each engine's metrics added to `metrics` under EngineName. `keys` as ReadEngineKeys
 // returned them. nullptr with `error` ("line N: ...") when an engine's client cannot
-// be made (an unreadable ca_file). The chain must be destroyed before `io`.
+// be made (an unreadable ca_file).
+// Calls in flight hold their engine, so shut down in this order: stop `io` and join
+// its threads, destroy the chain (on Windows it waits for its exchange threads, which
+// end by their deadlines), then `io`; `dictionary` and `metrics` outlive `io`.
 std::unique_ptr<EngineChain> MakeEngineChain(boost::asio::io_context& io, const EnginesConfig& config,
                                              const std::vector<std::string>& keys, const Translator& dictionary,
                                              GatewayMetrics& metrics, std::string& error);
