@@ -1,0 +1,126 @@
+#include "engines/engine_chain.h"
+
+namespace {
+
+// FNV-1a over the engines' kinds, URLs and models: the part of a cache key that
+// tells one chain's answers from another's.
+std::uint64_t ChainIdentity(const std::vector<std::shared_ptr<Engine>>& engines) {
+  std::uint64_t hash = 14695981039346656037ull;
+  auto mix = [&hash](std::string_view text) {
+    for (unsigned char c : text) {
+      hash ^= c;
+      hash *= 1099511628211ull;
+    }
+    hash ^= 0xff;  // a separator no UTF-8 text contains
+    hash *= 1099511628211ull;
+  };
+  for (const auto& engine : engines) {
+    mix(EngineKindName(engine->config().kind));
+    mix(engine->config().url);
+    mix(engine->config().model);
+  }
+  return hash;
+}
+
+}  // namespace
+
+struct EngineChain::Core {
+  Core(std::vector<std::shared_ptr<Engine>> engines, const Translator& dictionary, size_t cache_bytes,
+       GatewayMetrics& metrics)
+      : engines(std::move(engines)),
+        dictionary(dictionary),
+        metrics(metrics),
+        cache(cache_bytes),
+        identity(ChainIdentity(this->engines)) {}
+
+  std::string CacheKey(const TranslationJob& job) const {
+    std::string key(reinterpret_cast<const char*>(&identity), sizeof(identity));
+    key += LanguageCode(job.from);
+    key += LanguageCode(job.to);
+    key += job.text;
+    return key;
+  }
+
+  const std::vector<std::shared_ptr<Engine>> engines;
+  const Translator& dictionary;
+  GatewayMetrics& metrics;
+  TranslationCache cache;
+  const std::uint64_t identity;
+};
+
+// One translation on its way along the chain.
+struct EngineChain::Pass {
+  static void TryFrom(std::shared_ptr<Pass> pass, size_t index) {
+    const Core& core = *pass->core;
+    for (; index < core.engines.size(); ++index) {
+      Engine& engine = *core.engines[index];
+      const Engine::Start start =
+          engine.Call(pass->job.text, pass->job.from, pass->job.to, [pass, index](EngineAnswer answer) {
+            if (answer.ok) return pass->Answer(std::move(answer.text), index);
+            pass->outcome.passed_over.push_back(pass->core->engines[index]->name() + ": " + answer.failure.reason);
+            TryFrom(pass, index + 1);
+          });
+      if (start == Engine::Start::kCalled) return;
+      pass->outcome.passed_over.push_back(engine.name() + (start == Engine::Start::kSkippedOpen
+                                                               ? ": skipped, breaker open"
+                                                               : ": skipped, max_in_flight calls pending"));
+    }
+    pass->AnswerFromDictionary();
+  }
+
+  void Answer(std::string text, size_t index) {
+    if (!cache_key.empty()) core->cache.Insert(std::move(cache_key), text);
+    outcome.text = std::move(text);
+    outcome.source = AnswerSource::kEngine;
+    outcome.engine = core->engines[index]->name();
+    done(std::move(outcome));
+  }
+
+  void AnswerFromDictionary() {
+    core->metrics.CountDictionaryAnswer();
+    outcome.text = core->dictionary.Translate(job.text, job.from, job.to);
+    outcome.source = AnswerSource::kDictionary;
+    done(std::move(outcome));
+  }
+
+  std::shared_ptr<Core> core;
+  TranslationJob job;
+  std::string cache_key;  // "" when the answer is not to be cached
+  std::function<void(ChainOutcome)> done;
+  ChainOutcome outcome;
+};
+
+EngineChain::EngineChain(std::vector<std::shared_ptr<Engine>> engines, const Translator& dictionary,
+                         size_t cache_bytes, GatewayMetrics& metrics)
+    : core_(std::make_shared<Core>(std::move(engines), dictionary, cache_bytes, metrics)) {
+  metrics.WatchCache(&core_->cache);
+}
+
+EngineChain::~EngineChain() { core_->metrics.WatchCache(nullptr); }
+
+void EngineChain::Translate(TranslationJob job, std::function<void(ChainOutcome)> done) {
+  auto pass = std::make_shared<Pass>();
+  pass->core = core_;
+  pass->done = std::move(done);
+  const bool askable = !job.text.empty() && !core_->engines.empty();
+  if (askable && core_->cache.enabled()) {
+    std::string key = core_->CacheKey(job);
+    if (std::optional<std::string> hit = core_->cache.Find(key)) {
+      core_->metrics.CountCacheHit();
+      pass->outcome.text = std::move(*hit);
+      pass->outcome.source = AnswerSource::kCache;
+      return pass->done(std::move(pass->outcome));
+    }
+    core_->metrics.CountCacheMiss();
+    pass->cache_key = std::move(key);
+  }
+  pass->job = std::move(job);
+  if (!askable) return pass->AnswerFromDictionary();
+  Pass::TryFrom(std::move(pass), 0);
+}
+
+std::vector<EngineHealth> EngineChain::Health() const {
+  std::vector<EngineHealth> health;
+  for (const auto& engine : core_->engines) health.push_back(engine->Health());
+  return health;
+}

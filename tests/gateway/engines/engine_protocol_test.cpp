@@ -1,0 +1,140 @@
+#include "engines/engine_protocol.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Headers = std::vector<std::pair<std::string, std::string>>;
+
+EngineConfig OpenAi(std::string url) {
+  EngineConfig engine;
+  engine.kind = EngineKind::kOpenAi;
+  engine.url = std::move(url);
+  engine.model = "qwen2.5:7b";
+  engine.timeout = std::chrono::milliseconds(2500);
+  return engine;
+}
+
+EngineConfig Libre(std::string url) {
+  EngineConfig engine;
+  engine.kind = EngineKind::kLibreTranslate;
+  engine.url = std::move(url);
+  return engine;
+}
+
+TEST(BuildEngineRequest, OpenAiChatCompletionWithBearerKey) {
+  const HttpRequest request =
+      BuildEngineRequest(OpenAi("http://127.0.0.1:11434/v1/"), "sk-test", "你好，\"世界\"\\\n", Language::kChinese,
+                         Language::kEnglish);
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.url, "http://127.0.0.1:11434/v1/chat/completions");
+  EXPECT_EQ(request.timeout, std::chrono::milliseconds(2500));
+  EXPECT_EQ(request.headers, (Headers{{"Content-Type", "application/json"}, {"Authorization", "Bearer sk-test"}}));
+  EXPECT_EQ(request.body,
+            "{\"model\":\"qwen2.5:7b\",\"messages\":["
+            "{\"role\":\"system\",\"content\":\"Translate the user's text from Chinese to English. Reply with the "
+            "translation only, keeping its line breaks.\"},"
+            "{\"role\":\"user\",\"content\":\"你好，\\\"世界\\\"\\\\\\n\"}],"
+            "\"temperature\":0}");
+}
+
+TEST(BuildEngineRequest, OpenAiWithoutKeySendsNoAuthorization) {
+  const HttpRequest request =
+      BuildEngineRequest(OpenAi("https://api.example.net"), "", "hello", Language::kEnglish, Language::kChinese);
+  EXPECT_EQ(request.url, "https://api.example.net/chat/completions");
+  EXPECT_EQ(request.headers, (Headers{{"Content-Type", "application/json"}}));
+  EXPECT_NE(request.body.find("from English to Chinese"), std::string::npos);
+}
+
+TEST(BuildEngineRequest, LibreTranslateKeyGoesInTheBody) {
+  const HttpRequest with_key =
+      BuildEngineRequest(Libre("http://localhost:5000"), "lt-key", "你好", Language::kChinese, Language::kEnglish);
+  EXPECT_EQ(with_key.method, "POST");
+  EXPECT_EQ(with_key.url, "http://localhost:5000/translate");
+  EXPECT_EQ(with_key.headers, (Headers{{"Content-Type", "application/json"}}));
+  EXPECT_EQ(with_key.body, R"({"q":"你好","source":"zh","target":"en","format":"text","api_key":"lt-key"})");
+
+  const HttpRequest without_key =
+      BuildEngineRequest(Libre("http://localhost:5000/"), "", "hi", Language::kEnglish, Language::kChinese);
+  EXPECT_EQ(without_key.url, "http://localhost:5000/translate");
+  EXPECT_EQ(without_key.body, R"({"q":"hi","source":"en","target":"zh","format":"text"})");
+}
+
+HttpResult Reply(int status, std::string body) {
+  HttpResult result;
+  result.ok = true;
+  result.response = {status, std::move(body)};
+  return result;
+}
+
+struct AnswerCase {
+  const char* what;
+  EngineKind kind;
+  HttpResult reply;
+  bool ok;
+  FailureKind failure;
+  std::string text_or_reason;
+};
+
+const std::string kChat = R"({"choices":[{"message":{"role":"assistant","content":"  Hello, \"world\" \\ 100%\n second line \n"}}]})";
+
+const AnswerCase kAnswers[] = {
+    {"chat answer trimmed at both ends only", EngineKind::kOpenAi, Reply(200, kChat), true, {},
+     "Hello, \"world\" \\ 100%\n second line"},
+    {"libre answer as sent", EngineKind::kLibreTranslate, Reply(200, R"({"translatedText":" 你好 "})"), true, {},
+     " 你好 "},
+    {"any 2xx", EngineKind::kLibreTranslate, Reply(203, R"({"translatedText":"x"})"), true, {}, "x"},
+    {"transport failure passes through", EngineKind::kOpenAi, [] {
+       HttpResult r;
+       r.failure = {FailureKind::kTimeout, "timeout after 5 ms"};
+       return r;
+     }(), false, FailureKind::kTimeout, "timeout after 5 ms"},
+    {"HTTP 500 names the status only", EngineKind::kOpenAi, Reply(500, R"({"error":"bad key sk-123"})"), false,
+     FailureKind::kHttpStatus, "HTTP 500"},
+    {"redirect is not an answer", EngineKind::kLibreTranslate, Reply(302, ""), false, FailureKind::kHttpStatus,
+     "HTTP 302"},
+    {"HTML", EngineKind::kOpenAi, Reply(200, "<html>sk-123</html>"), false, FailureKind::kNotJson,
+     "reply is not JSON"},
+    {"truncated JSON", EngineKind::kLibreTranslate, Reply(200, R"({"translatedText":"x)"), false,
+     FailureKind::kNotJson, "reply is not JSON"},
+    {"invalid UTF-8 in a string", EngineKind::kLibreTranslate, Reply(200, "{\"translatedText\":\"\xff\"}"), false,
+     FailureKind::kNotJson, "reply is not JSON"},
+    {"no choices", EngineKind::kOpenAi, Reply(200, R"({"choices":[]})"), false, FailureKind::kWrongShape,
+     "no choices[0].message.content"},
+    {"choices not an array", EngineKind::kOpenAi, Reply(200, R"({"choices":{"message":{"content":"x"}}})"), false,
+     FailureKind::kWrongShape, "no choices[0].message.content"},
+    {"content null", EngineKind::kOpenAi, Reply(200, R"({"choices":[{"message":{"content":null}}]})"), false,
+     FailureKind::kWrongShape, "no choices[0].message.content"},
+    {"content a number", EngineKind::kOpenAi, Reply(200, R"({"choices":[{"message":{"content":1}}]})"), false,
+     FailureKind::kWrongShape, "no choices[0].message.content"},
+    {"text instead of message", EngineKind::kOpenAi, Reply(200, R"({"choices":[{"text":"x"}]})"), false,
+     FailureKind::kWrongShape, "no choices[0].message.content"},
+    {"top level array", EngineKind::kOpenAi, Reply(200, R"([1])"), false, FailureKind::kWrongShape,
+     "no choices[0].message.content"},
+    {"libre key missing", EngineKind::kLibreTranslate, Reply(200, R"({"translation":"x"})"), false,
+     FailureKind::kWrongShape, "no translatedText"},
+    {"libre answer a list", EngineKind::kLibreTranslate, Reply(200, R"({"translatedText":["x"]})"), false,
+     FailureKind::kWrongShape, "no translatedText"},
+    {"empty chat answer", EngineKind::kOpenAi, Reply(200, R"({"choices":[{"message":{"content":""}}]})"), false,
+     FailureKind::kEmptyAnswer, "empty answer"},
+    {"white space chat answer", EngineKind::kOpenAi, Reply(200, R"({"choices":[{"message":{"content":" \n\t"}}]})"),
+     false, FailureKind::kEmptyAnswer, "empty answer"},
+    {"empty libre answer", EngineKind::kLibreTranslate, Reply(200, R"({"translatedText":""})"), false,
+     FailureKind::kEmptyAnswer, "empty answer"},
+};
+
+TEST(ReadEngineAnswer, TakesTheAnswerOrNamesWhyNot) {
+  for (const AnswerCase& c : kAnswers) {
+    SCOPED_TRACE(c.what);
+    const EngineAnswer answer = ReadEngineAnswer(c.kind, c.reply);
+    EXPECT_EQ(answer.ok, c.ok);
+    if (c.ok) {
+      EXPECT_EQ(answer.text, c.text_or_reason);
+    } else {
+      EXPECT_EQ(answer.failure.kind, c.failure);
+      EXPECT_EQ(answer.failure.reason, c.text_or_reason);
+    }
+  }
+}
+
+}  // namespace
