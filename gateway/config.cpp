@@ -95,7 +95,9 @@ std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
 }
 
 std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::string& error) {
-  std::ifstream stream(file, std::ios::binary);
+  std::error_code fault;
+  std::ifstream stream;
+  if (std::filesystem::is_regular_file(file, fault)) stream.open(file, std::ios::binary);
   std::string content;
   if (stream) content.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
   if (!stream.is_open() || stream.bad()) {

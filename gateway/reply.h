@@ -22,7 +22,8 @@
 // No marker can then occur inside a value, and src is written the same way.
 // What no writing can carry, because fanyi.exe rewrites it after decoding: a
 // U+2019 arrives as an apostrophe, the three characters "{$}" arrive as a line
-// break, and a character GBK lacks shows as '?'.
+// break, and a character GBK lacks shows as '?' (natively one for each UTF-16
+// unit, so "??" above U+FFFF).
 #pragma once
 
 #include <string>
