@@ -57,11 +57,11 @@ bool IsParseError(const beast::error_code& ec) {
 }
 
 // The method as the log shows it: a garbled request line might hold anything, the
-// user's text too, so only a short word of capitals is shown, else "?".
+// user's text too, so only a method HTTP knows is shown, else "?".
 std::string LoggedMethod(std::string_view method) {
-  const bool word = !method.empty() && method.size() <= 16 &&
-                    std::all_of(method.begin(), method.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
-  return word ? std::string(method) : "?";
+  return http::string_to_verb(beast::string_view(method.data(), method.size())) == http::verb::unknown
+             ? "?"
+             : std::string(method);
 }
 
 class Session;
@@ -70,7 +70,16 @@ class Session;
 
 struct GatewayServer::Core {
   Core(const ServerSettings& settings, TranslationStep& translation)
-      : settings(settings), translation(translation), acceptor(asio::make_strand(io)), retry(acceptor.get_executor()) {}
+      : settings(settings), translation(translation), acceptor(asio::make_strand(io)), retry(acceptor.get_executor()) {
+#ifndef _WIN32
+    // Caught from now on, so that a signal sent as soon as the address is announced
+    // stops the server in order.
+    signals.emplace(acceptor.get_executor(), SIGINT, SIGTERM);
+    signals->async_wait([this](beast::error_code ec, int) {
+      if (!ec) Stop();
+    });
+#endif
+  }
 
   void Accept();
   void OnAccept(beast::error_code ec, tcp::socket socket);
@@ -375,10 +384,16 @@ void GatewayServer::Core::Stop() {
       signals->cancel();
       signals->clear(ignored);  // a second signal ends the program at once
     }
-    std::lock_guard lock(sessionsMutex);
-    for (const std::weak_ptr<Session>& weak : sessions)
-      if (std::shared_ptr<Session> session = weak.lock())
-        asio::post(session->Executor(), [session] { session->OnStop(); });
+    // Taken out under the lock, told outside it: dropping the last reference to a
+    // connection ends it, and its destructor takes the lock.
+    std::vector<std::shared_ptr<Session>> live;
+    {
+      std::lock_guard lock(sessionsMutex);
+      for (const std::weak_ptr<Session>& weak : sessions)
+        if (std::shared_ptr<Session> session = weak.lock()) live.push_back(std::move(session));
+    }
+    for (const std::shared_ptr<Session>& session : live)
+      asio::post(session->Executor(), [session] { session->OnStop(); });
   });
 }
 
@@ -443,12 +458,6 @@ std::string GatewayServer::LocalAddress() const {
 }
 
 void GatewayServer::Run(int threads) {
-#ifndef _WIN32
-  core_->signals.emplace(core_->acceptor.get_executor(), SIGINT, SIGTERM);
-  core_->signals->async_wait([this](beast::error_code ec, int) {
-    if (!ec) Stop();
-  });
-#endif
   core_->Accept();
   std::vector<std::thread> pool;
   for (int i = 1; i < threads; ++i) pool.emplace_back([this] { core_->io.run(); });

@@ -47,8 +47,9 @@ class GatewayServer {
   // The address bound, "HOST:PORT" ("[HOST]:PORT" for IPv6), the actual port for port 0.
   std::string LocalAddress() const;
   // Serves on `threads` threads, the caller's among them, until Stop() or (outside
-  // Windows) SIGINT or SIGTERM; then accepts no more, closes idle connections,
-  // answers the requests in flight and returns.
+  // Windows) SIGINT or SIGTERM, which are caught from construction on; then accepts
+  // no more, closes idle connections, answers the requests in flight and returns.
+  // A second signal ends the process at once.
   void Run(int threads);
   // Ends Run() as above. Safe from any thread, and more than once.
   void Stop();
