@@ -145,6 +145,8 @@ class Session : public std::enable_shared_from_this<Session> {
     path_.clear();
     version_ = 11;
     scanned_ = 0;
+    // A long request leaves a large buffer behind; a kept-alive connection need not hold it.
+    if (buffer_.capacity() > 4 * kReadChunk) buffer_.shrink_to_fit();
     if (buffer_.size() > 0) {
       BeginRequest();  // the next request came along with the last one
     } else {
