@@ -144,6 +144,8 @@ class Session : public std::enable_shared_from_this<Session> {
     method_.clear();
     path_.clear();
     version_ = 11;
+    head_ = false;
+    keepAlive_ = false;
     scanned_ = 0;
     // A long request leaves a large buffer behind; a kept-alive connection need not hold it.
     if (buffer_.capacity() > 4 * kReadChunk) buffer_.shrink_to_fit();
@@ -254,7 +256,6 @@ class Session : public std::enable_shared_from_this<Session> {
   // Answers a request that could not be read, then closes the connection.
   void Fail(int status) {
     keepAlive_ = false;
-    lingerAfterReply_ = true;
     Send(ProtocolErrorReply(status));
   }
 
@@ -279,13 +280,13 @@ class Session : public std::enable_shared_from_this<Session> {
     Core::Log(AccessRecord{arrival_, peer_, method_.empty() ? "-" : method_, path_, static_cast<int>(response_.result_int()), bytes,
                            Clock::now() - start_});
     if (ec) return Close();
-    if (lingerAfterReply_) return Linger();
-    if (!keepAlive_) return Close();
+    if (!keepAlive_) return Linger();
     WaitForRequest();
   }
 
-  // Closes the sending side and drops what the peer still sends, so that the
-  // reply is not lost to a reset of a connection with unread input.
+  // Ends a connection after its last reply: closes the sending side and drops what
+  // the peer still sends, so that the reply is not lost to a reset of a connection
+  // with unread input.
   void Linger() {
     state_ = State::kLingering;
     beast::error_code ignored;
@@ -345,7 +346,6 @@ class Session : public std::enable_shared_from_this<Session> {
   unsigned version_ = 11;
   bool head_ = false;
   bool keepAlive_ = false;
-  bool lingerAfterReply_ = false;
   http::response<http::string_body> response_;
 };
 

@@ -12,8 +12,9 @@
 //   - a kept-alive connection is closed after idle_timeout without a new request;
 //   - a reply must be taken within 30 s;
 //   - connections beyond max_connections get 503 and are closed;
-//   - after an error reply the connection closes; what the peer still sends is
-//     read and dropped for up to 2 s, so that the reply is not lost to a reset.
+//   - after an error reply, or a last one, the connection closes; what the peer
+//     still sends is read and dropped for up to 2 s, so that the reply is not
+//     lost to a reset.
 // Errors that end a connection are answered where HTTP allows it, with the
 // status and a JSON body {"error_code":"<status>","error_msg":"..."}.
 #pragma once

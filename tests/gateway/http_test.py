@@ -114,6 +114,10 @@ class EndpointTest(unittest.TestCase):
             self.assertEqual((head.status, head.body), (200, b""))
             self.assertEqual(head.header("content-length"), str(len(get.body)))
             self.assertEqual(conn.response().body, b'{"status":"ok"}')  # nothing came between
+            conn.send(request(target, method="HEAD") + b"GARBAGE\r\n\r\n")
+            self.assertEqual(conn.response(head=True).status, 200)
+            error = conn.response()  # a body again after the HEAD
+            self.assertEqual((error.status, json.loads(error.body)["error_code"]), (400, "400"))
 
     def test_raw_spaces_and_control_bytes_in_the_target(self):
         # A client that does not encode them (as fanyi.exe leaves spaces and most control bytes).
@@ -305,7 +309,7 @@ class StopTest(unittest.TestCase):
                 self.assertEqual(json.loads(reply.body)["trans_result"][0]["dst"], "in flight")
                 self.assertEqual(reply.header("connection"), "close")
                 self.assertTrue(busy.closes())
-                self.assertEqual(gateway.process.wait(30), 0)
+            self.assertEqual(gateway.process.wait(30), 0)
         finally:
             self.assertEqual(gateway.stop(), 0)
 

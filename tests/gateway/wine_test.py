@@ -65,7 +65,7 @@ class WineGatewayTest(unittest.TestCase):
                 reply = busy.response()
                 self.assertEqual(json.loads(reply.body)["trans_result"][0]["dst"], "in flight")
                 self.assertTrue(busy.closes())
-                self.assertEqual(gateway.process.wait(60), 0)
+            self.assertEqual(gateway.process.wait(60), 0)
         finally:
             gateway.stop(signal.SIGKILL)
 
