@@ -8,26 +8,36 @@
 
 namespace {
 
-// How each key of the file sets the config; false with a description of what the
-// value must be when it does not fit.
-using KeyReader = bool (*)(const toml::node& value, GatewayConfig& config, std::string& expected);
+// What is wrong with a setting, and where (a reader of a table points at the
+// entry inside it).
+struct Problem {
+  toml::source_region where;
+  std::string message;
+};
 
-template <typename Number>
-bool ReadInteger(const toml::node& value, Number& out, int64_t min, int64_t max, std::string& expected) {
-  const std::optional<int64_t> number = value.value_exact<int64_t>();
-  if (!number || *number < min || *number > max) {
-    expected = "an integer from " + std::to_string(min) + " to " + std::to_string(max);
-    return false;
-  }
-  out = static_cast<Number>(*number);
-  return true;
+// How each key of the file sets the config. The tables of later settings
+// ([cache], [[engine]]) join kKeys with readers of their own.
+using KeyReader = std::optional<Problem> (*)(std::string_view name, const toml::node& value, GatewayConfig& config);
+
+Problem MustBe(std::string_view name, const toml::node& value, std::string_view what) {
+  return Problem{value.source(), "'" + std::string(name) + "' must be " + std::string(what)};
 }
 
-bool ReadSeconds(const toml::node& value, std::chrono::seconds& out, std::string& expected) {
+template <typename Number>
+std::optional<Problem> ReadInteger(std::string_view name, const toml::node& value, Number& out, int64_t min,
+                                   int64_t max) {
+  const std::optional<int64_t> number = value.value_exact<int64_t>();
+  if (!number || *number < min || *number > max)
+    return MustBe(name, value, "an integer from " + std::to_string(min) + " to " + std::to_string(max));
+  out = static_cast<Number>(*number);
+  return std::nullopt;
+}
+
+std::optional<Problem> ReadSeconds(std::string_view name, const toml::node& value, std::chrono::seconds& out) {
   int64_t seconds = 0;
-  if (!ReadInteger(value, seconds, 1, 3600, expected)) return false;
+  if (auto problem = ReadInteger(name, value, seconds, 1, 3600)) return problem;
   out = std::chrono::seconds(seconds);
-  return true;
+  return std::nullopt;
 }
 
 constexpr struct {
@@ -35,39 +45,36 @@ constexpr struct {
   KeyReader read;
 } kKeys[] = {
     {"listen",
-     [](const toml::node& value, GatewayConfig& config, std::string& expected) {
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) -> std::optional<Problem> {
        const std::optional<ListenAddress> address =
            value.is_string() ? ParseListenAddress(value.as_string()->get()) : std::nullopt;
-       if (!address) expected = "a string \"HOST:PORT\"";
-       else config.listen = *address;
-       return address.has_value();
+       if (!address) return MustBe(name, value, "a string \"HOST:PORT\"");
+       config.listen = *address;
+       return std::nullopt;
      }},
     {"client_key",
-     [](const toml::node& value, GatewayConfig& config, std::string& expected) {
-       if (!value.is_string() || value.as_string()->get().empty()) {
-         expected = "a non-empty string";
-         return false;
-       }
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) -> std::optional<Problem> {
+       if (!value.is_string() || value.as_string()->get().empty()) return MustBe(name, value, "a non-empty string");
        config.clientKey = value.as_string()->get();
-       return true;
+       return std::nullopt;
      }},
     // q arrives percent-encoded, up to three bytes a byte, in a request line that
     // must be held whole; the top keeps that line a few MiB.
     {"max_text_bytes",
-     [](const toml::node& value, GatewayConfig& config, std::string& expected) {
-       return ReadInteger(value, config.maxTextBytes, 1, 1 << 20, expected);
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadInteger(name, value, config.maxTextBytes, 1, 1 << 20);
      }},
     {"max_connections",
-     [](const toml::node& value, GatewayConfig& config, std::string& expected) {
-       return ReadInteger(value, config.maxConnections, 1, 65536, expected);
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadInteger(name, value, config.maxConnections, 1, 65536);
      }},
     {"header_timeout",
-     [](const toml::node& value, GatewayConfig& config, std::string& expected) {
-       return ReadSeconds(value, config.headerTimeout, expected);
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadSeconds(name, value, config.headerTimeout);
      }},
     {"idle_timeout",
-     [](const toml::node& value, GatewayConfig& config, std::string& expected) {
-       return ReadSeconds(value, config.idleTimeout, expected);
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadSeconds(name, value, config.idleTimeout);
      }},
 };
 
@@ -120,9 +127,8 @@ std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::
       error = Location(file, key.source()) + ": unknown key '" + std::string(key.str()) + "'";
       return std::nullopt;
     }
-    std::string expected;
-    if (!known->read(value, config, expected)) {
-      error = Location(file, value.source()) + ": '" + std::string(key.str()) + "' must be " + expected;
+    if (const std::optional<Problem> problem = known->read(key.str(), value, config)) {
+      error = Location(file, problem->where) + ": " + problem->message;
       return std::nullopt;
     }
   }

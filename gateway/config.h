@@ -23,6 +23,8 @@ struct ListenAddress {
 // this machine shows only when the server binds it.
 std::optional<ListenAddress> ParseListenAddress(std::string_view text);
 
+// Settings of later parts (a cache, translation engines) join as fields here and
+// as keys in config.cpp.
 struct GatewayConfig {
   ListenAddress listen{"127.0.0.1", 8088};        // key "listen"
   std::string clientKey{kFanyiClientKey};         // key "client_key"
