@@ -277,8 +277,8 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void OnSent(beast::error_code ec, size_t bytes) {
-    Core::Log(AccessRecord{arrival_, peer_, method_.empty() ? "-" : method_, path_, static_cast<int>(response_.result_int()), bytes,
-                           Clock::now() - start_});
+    Core::Log(AccessRecord{arrival_, peer_, method_.empty() ? "-" : method_, path_,
+                           static_cast<int>(response_.result_int()), bytes, Clock::now() - start_});
     if (ec) return Close();
     if (!keepAlive_) return Linger();
     WaitForRequest();
