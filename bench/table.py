@@ -16,6 +16,7 @@ import tempfile
 
 import decode_vs_node
 import encode_vs_node
+import gateway_vs_fixture
 import start_up
 import web_read
 
@@ -76,6 +77,16 @@ def main():
     timed(f"start-up to visible window (Wine, median of {runs})", medians["fanyi"], "minimal window",
           medians["minimal"])
     timed("  first start, writes SkinEngine.dll", medians["fanyi_first"], "minimal window", medians["minimal"])
+    served = gateway_vs_fixture.measure(args.native / "gateway" / "fanyi-gateway")
+    ours, fixture = served["gateway"], served["fixture"]
+    conns = gateway_vs_fixture.CONNECTIONS
+    rows.append((f"fanyi-gateway, time per request, wrk {conns} connections",
+                 f"{1e6 / ours['rps']:.1f} us ({ours['rps']:,.0f}/s)",
+                 f"Python fixture {1e6 / fixture['rps']:.1f} us ({fixture['rps']:,.0f}/s)",
+                 fixture["rps"] / ours["rps"]))
+    timed("  p99 latency of the same requests", ours["p99_ms"], "Python fixture", fixture["p99_ms"])
+    timed(f"fanyi-gateway start to listening (median of {gateway_vs_fixture.STARTS})", ours["start_ms"],
+          "Python fixture", fixture["start_ms"])
     for arch in ("win64", "win32"):
         build = getattr(args, arch)
         ours = stripped_size(arch, build / "src" / "shell" / "fanyi.exe")

@@ -15,6 +15,7 @@ from support.waiting import PATIENCE, wait_until
 
 TESTS = Path(__file__).resolve().parents[1]
 CLIENT_KEY = "Tq7mXw2Rb9LcPz4HnV8kDs3J"
+ENDPOINT_PATH = "/public/2.0/bmt/translate"
 # The ASCII characters that fanyi.exe percent-encodes; the rest of ASCII, the space
 # included, it sends as is.
 RESERVED = {9, 10, 13, *range(0x21, 0x30), *range(0x3A, 0x41), *range(0x5B, 0x61), *range(0x7B, 0x7F)}
@@ -24,11 +25,15 @@ class PortTaken(RuntimeError):
     pass
 
 
-def request_target(text, key=CLIENT_KEY):
+def encode_query(text):
+    """The text as fanyi.exe percent-encodes it into the query."""
+    return "".join("".join(f"%{b:02X}" for b in c.encode()) if ord(c) > 127 or ord(c) in RESERVED else c
+                   for c in text)
+
+
+def request_target(text, key=CLIENT_KEY, languages="from=auto&to=auto"):
     """The request target that fanyi.exe sends for a typed text."""
-    encoded = "".join("".join(f"%{b:02X}" for b in c.encode()) if ord(c) > 127 or ord(c) in RESERVED else c
-                      for c in text)
-    return f"/public/2.0/bmt/translate?client_id={key}&q={encoded}&from=auto&to=auto"
+    return f"{ENDPOINT_PATH}?client_id={key}&q={encode_query(text)}&{languages}"
 
 
 def exchange(port, target):

@@ -1,0 +1,136 @@
+#include "config.h"
+
+#include <algorithm>
+#include <charconv>
+#include <fstream>
+#include <iterator>
+#include <toml++/toml.h>
+
+namespace {
+
+// What is wrong with a setting, and where (a reader of a table points at the
+// entry inside it).
+struct Problem {
+  toml::source_region where;
+  std::string message;
+};
+
+// How each key of the file sets the config. The tables of later settings
+// ([cache], [[engine]]) join kKeys with readers of their own.
+using KeyReader = std::optional<Problem> (*)(std::string_view name, const toml::node& value, GatewayConfig& config);
+
+Problem MustBe(std::string_view name, const toml::node& value, std::string_view what) {
+  return Problem{value.source(), "'" + std::string(name) + "' must be " + std::string(what)};
+}
+
+template <typename Number>
+std::optional<Problem> ReadInteger(std::string_view name, const toml::node& value, Number& out, int64_t min,
+                                   int64_t max) {
+  const std::optional<int64_t> number = value.value_exact<int64_t>();
+  if (!number || *number < min || *number > max)
+    return MustBe(name, value, "an integer from " + std::to_string(min) + " to " + std::to_string(max));
+  out = static_cast<Number>(*number);
+  return std::nullopt;
+}
+
+std::optional<Problem> ReadSeconds(std::string_view name, const toml::node& value, std::chrono::seconds& out) {
+  int64_t seconds = 0;
+  if (auto problem = ReadInteger(name, value, seconds, 1, 3600)) return problem;
+  out = std::chrono::seconds(seconds);
+  return std::nullopt;
+}
+
+constexpr struct {
+  std::string_view name;
+  KeyReader read;
+} kKeys[] = {
+    {"listen",
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) -> std::optional<Problem> {
+       const std::optional<ListenAddress> address =
+           value.is_string() ? ParseListenAddress(value.as_string()->get()) : std::nullopt;
+       if (!address) return MustBe(name, value, "a string \"HOST:PORT\"");
+       config.listen = *address;
+       return std::nullopt;
+     }},
+    {"client_key",
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) -> std::optional<Problem> {
+       if (!value.is_string() || value.as_string()->get().empty()) return MustBe(name, value, "a non-empty string");
+       config.clientKey = value.as_string()->get();
+       return std::nullopt;
+     }},
+    // q arrives percent-encoded, up to three bytes a byte, in a request line that
+    // must be held whole; the top keeps that line a few MiB.
+    {"max_text_bytes",
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadInteger(name, value, config.maxTextBytes, 1, 1 << 20);
+     }},
+    {"max_connections",
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadInteger(name, value, config.maxConnections, 1, 65536);
+     }},
+    {"header_timeout",
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadSeconds(name, value, config.headerTimeout);
+     }},
+    {"idle_timeout",
+     [](std::string_view name, const toml::node& value, GatewayConfig& config) {
+       return ReadSeconds(name, value, config.idleTimeout);
+     }},
+};
+
+std::string Location(const std::filesystem::path& file, const toml::source_region& where) {
+  return "config " + file.string() + ":" + std::to_string(where.begin.line);
+}
+
+}  // namespace
+
+std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
+  const size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view host = text.substr(0, colon);
+  const std::string_view port = text.substr(colon + 1);
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') {
+    host = host.substr(1, host.size() - 2);
+  } else if (host.find(':') != std::string_view::npos) {
+    return std::nullopt;  // an IPv6 address needs its brackets
+  }
+  unsigned value = 0;
+  const auto [end, fault] = std::from_chars(port.data(), port.data() + port.size(), value);
+  if (host.empty() || port.empty() || fault != std::errc() || end != port.data() + port.size() || value > 65535)
+    return std::nullopt;
+  return ListenAddress{std::string(host), static_cast<uint16_t>(value)};
+}
+
+std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::string& error) {
+  std::error_code fault;
+  std::ifstream stream;
+  if (std::filesystem::is_regular_file(file, fault)) stream.open(file, std::ios::binary);
+  std::string content;
+  if (stream) content.assign(std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>());
+  if (!stream.is_open() || stream.bad()) {
+    error = "config " + file.string() + ": cannot read it";
+    return std::nullopt;
+  }
+  toml::table table;
+  try {
+    table = toml::parse(content, file.string());
+  } catch (const toml::parse_error& fault) {
+    error = Location(file, fault.source()) + ":" + std::to_string(fault.source().begin.column) + ": " +
+            std::string(fault.description());
+    return std::nullopt;
+  }
+  GatewayConfig config;
+  for (const auto& [key, value] : table) {
+    const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
+                                     [&key = key](const auto& entry) { return entry.name == key.str(); });
+    if (known == std::end(kKeys)) {
+      error = Location(file, key.source()) + ": unknown key '" + std::string(key.str()) + "'";
+      return std::nullopt;
+    }
+    if (const std::optional<Problem> problem = known->read(key.str(), value, config)) {
+      error = Location(file, problem->where) + ": " + problem->message;
+      return std::nullopt;
+    }
+  }
+  return config;
+}

@@ -1,0 +1,41 @@
+// The gateway's settings: defaults, and a TOML file that overrides them.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The key that fanyi.exe sends as client_id (src/translate/request.cpp).
+inline constexpr std::string_view kFanyiClientKey = "Tq7mXw2Rb9LcPz4HnV8kDs3J";
+
+struct ListenAddress {
+  std::string host;  // an IP address as written, IPv6 without its brackets
+  uint16_t port;     // 0: any free port
+  bool operator==(const ListenAddress&) const = default;
+};
+
+// "HOST:PORT", with an IPv6 host in brackets ("[::1]:8088"); the port is 0 to
+// 65535 in decimal. nullopt for anything else. Whether HOST is an address of
+// this machine shows only when the server binds it.
+std::optional<ListenAddress> ParseListenAddress(std::string_view text);
+
+// Settings of later parts (a cache, translation engines) join as fields here and
+// as keys in config.cpp.
+struct GatewayConfig {
+  ListenAddress listen{"127.0.0.1", 8088};        // key "listen"
+  std::string clientKey{kFanyiClientKey};         // key "client_key"
+  size_t maxTextBytes = 65536;                    // key "max_text_bytes": q's UTF-8 bytes
+  int maxConnections = 512;                       // key "max_connections"
+  std::chrono::seconds headerTimeout{10};         // key "header_timeout": a request head's deadline
+  std::chrono::seconds idleTimeout{30};           // key "idle_timeout": a kept-alive connection's wait
+};
+
+// The defaults overridden by the keys of a TOML file. On failure nullopt, and
+// `error` tells what is wrong: "config FILE: cannot read it",
+// "config FILE:LINE:COLUMN: <syntax error>", "config FILE:LINE: unknown key 'NAME'"
+// or "config FILE:LINE: 'NAME' must be ..." for a value of a wrong type or range.
+std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::string& error);

@@ -1,0 +1,120 @@
+#include "config.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace {
+
+// A scratch directory for the test's files, removed afterwards.
+class ConfigFile : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("gateway_config_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  std::filesystem::path Write(std::string_view content) {
+    const std::filesystem::path file = dir_ / "gateway.toml";
+    std::ofstream(file, std::ios::binary) << content;
+    return file;
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(ConfigFile, GoodFiles) {
+  const GatewayConfig defaults;
+  struct Case {
+    std::string_view content;
+    GatewayConfig expected;
+  };
+  GatewayConfig everything;
+  everything.listen = {"0.0.0.0", 9000};
+  everything.clientKey = "secret";
+  everything.maxTextBytes = 100;
+  everything.maxConnections = 3;
+  everything.headerTimeout = std::chrono::seconds(2);
+  everything.idleTimeout = std::chrono::seconds(3600);
+  GatewayConfig ipv6;
+  ipv6.listen = {"::1", 0};
+  for (const Case& c : std::initializer_list<Case>{
+           {"", defaults},
+           {"# nothing set\n\n", defaults},
+           {"listen = \"0.0.0.0:9000\"\nclient_key = 'secret'\nmax_text_bytes = 100\nmax_connections = 3\n"
+            "header_timeout = 2\nidle_timeout = 3600\n",
+            everything},
+           {"listen = \"[::1]:0\"", ipv6},
+       }) {
+    std::string error;
+    const std::optional<GatewayConfig> config = LoadConfig(Write(c.content), error);
+    ASSERT_TRUE(config) << c.content << ": " << error;
+    EXPECT_EQ(config->listen, c.expected.listen);
+    EXPECT_EQ(config->clientKey, c.expected.clientKey);
+    EXPECT_EQ(config->maxTextBytes, c.expected.maxTextBytes);
+    EXPECT_EQ(config->maxConnections, c.expected.maxConnections);
+    EXPECT_EQ(config->headerTimeout, c.expected.headerTimeout);
+    EXPECT_EQ(config->idleTimeout, c.expected.idleTimeout);
+  }
+}
+
+TEST_F(ConfigFile, BadFilesAreNamedWithTheirLine) {
+  struct Case {
+    std::string_view content;
+    std::string_view error;  // after "config FILE:"
+  };
+  for (const Case& c : std::initializer_list<Case>{
+           {"listen = \"127.0.0.1:1\"\nport = 8088\n", "2: unknown key 'port'"},
+           {"\n\n[cache]\nsize = 1\n", "3: unknown key 'cache'"},
+           {"Listen = \"127.0.0.1:1\"", "1: unknown key 'Listen'"},
+           {"\nlisten = 8088", "2: 'listen' must be a string \"HOST:PORT\""},
+           {"listen = \"127.0.0.1\"", "1: 'listen' must be a string \"HOST:PORT\""},
+           {"listen = \"127.0.0.1:65536\"", "1: 'listen' must be a string \"HOST:PORT\""},
+           {"listen = \"::1:80\"", "1: 'listen' must be a string \"HOST:PORT\""},
+           {"client_key = \"\"", "1: 'client_key' must be a non-empty string"},
+           {"client_key = 5", "1: 'client_key' must be a non-empty string"},
+           {"max_text_bytes = 0", "1: 'max_text_bytes' must be an integer from 1 to 1048576"},
+           {"max_text_bytes = 1048577", "1: 'max_text_bytes' must be an integer from 1 to 1048576"},
+           {"max_text_bytes = 1.5", "1: 'max_text_bytes' must be an integer from 1 to 1048576"},
+           {"max_text_bytes = \"100\"", "1: 'max_text_bytes' must be an integer from 1 to 1048576"},
+           {"max_connections = -1", "1: 'max_connections' must be an integer from 1 to 65536"},
+           {"header_timeout = 0", "1: 'header_timeout' must be an integer from 1 to 3600"},
+           {"idle_timeout = 3601", "1: 'idle_timeout' must be an integer from 1 to 3600"},
+       }) {
+    std::string error;
+    const std::filesystem::path file = Write(c.content);
+    EXPECT_FALSE(LoadConfig(file, error)) << c.content;
+    EXPECT_EQ(error, "config " + file.string() + ":" + std::string(c.error)) << c.content;
+  }
+}
+
+TEST_F(ConfigFile, SyntaxErrorsAndUnreadableFiles) {
+  std::string error;
+  std::filesystem::path file = Write("listen = \"127.0.0.1:1\"\nlisten = \"127.0.0.1:2\"\n");
+  EXPECT_FALSE(LoadConfig(file, error));
+  EXPECT_EQ(error.rfind("config " + file.string() + ":2:", 0), 0u) << error;
+
+  file = Write("max_text_bytes = \n");
+  EXPECT_FALSE(LoadConfig(file, error));
+  EXPECT_EQ(error.rfind("config " + file.string() + ":1:", 0), 0u) << error;
+
+  EXPECT_FALSE(LoadConfig(dir_ / "missing.toml", error));
+  EXPECT_EQ(error, "config " + (dir_ / "missing.toml").string() + ": cannot read it");
+  EXPECT_FALSE(LoadConfig(dir_, error));
+  EXPECT_EQ(error, "config " + dir_.string() + ": cannot read it");
+}
+
+TEST(ParseListenAddress, Forms) {
+  EXPECT_EQ(ParseListenAddress("127.0.0.1:8088"), (ListenAddress{"127.0.0.1", 8088}));
+  EXPECT_EQ(ParseListenAddress("0.0.0.0:0"), (ListenAddress{"0.0.0.0", 0}));
+  EXPECT_EQ(ParseListenAddress("[::]:65535"), (ListenAddress{"::", 65535}));
+  EXPECT_EQ(ParseListenAddress("localhost:80"), (ListenAddress{"localhost", 80}));  // refused when binding
+  for (const std::string_view bad : {"", "8088", ":8088", "127.0.0.1:", "127.0.0.1:x", "127.0.0.1:-1",
+                                     "127.0.0.1:65536", "127.0.0.1:80 ", "::1:80", "[]:80", "[::1]"})
+    EXPECT_EQ(ParseListenAddress(bad), std::nullopt) << bad;
+}
+
+}  // namespace
