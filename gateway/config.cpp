@@ -8,6 +8,10 @@
 
 namespace {
 
+// The tables that engines_config.h reads.
+constexpr std::string_view kEnginesKey = "engine";
+constexpr std::string_view kCacheKey = "cache";
+
 // What is wrong with a setting, and where (a reader of a table points at the
 // entry inside it).
 struct Problem {
@@ -82,6 +86,16 @@ std::string Location(const std::filesystem::path& file, const toml::source_regio
   return "config " + file.string() + ":" + std::to_string(where.begin.line);
 }
 
+// A message of the engines' config, "line N: ...", as "config FILE:N: ...".
+std::string InFile(const std::filesystem::path& file, std::string_view message) {
+  constexpr std::string_view kLine = "line ";
+  const size_t colon = message.find(':');
+  if (message.substr(0, kLine.size()) == kLine && colon != std::string_view::npos)
+    return "config " + file.string() + ":" + std::string(message.substr(kLine.size(), colon - kLine.size())) +
+           std::string(message.substr(colon));
+  return "config " + file.string() + ": " + std::string(message);
+}
+
 }  // namespace
 
 std::optional<ListenAddress> ParseListenAddress(std::string_view text) {
@@ -121,10 +135,13 @@ std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::
   }
   GatewayConfig config;
   for (const auto& [key, value] : table) {
+    if (key.str() == kEnginesKey || key.str() == kCacheKey) continue;  // read below
     const auto* known = std::find_if(std::begin(kKeys), std::end(kKeys),
                                      [&key = key](const auto& entry) { return entry.name == key.str(); });
     if (known == std::end(kKeys)) {
-      error = Location(file, key.source()) + ": unknown key '" + std::string(key.str()) + "'";
+      error = NamesSecret(key.str())
+                  ? InFile(file, SecretInConfigMessage(key.str(), static_cast<int>(key.source().begin.line)))
+                  : Location(file, key.source()) + ": unknown key '" + std::string(key.str()) + "'";
       return std::nullopt;
     }
     if (const std::optional<Problem> problem = known->read(key.str(), value, config)) {
@@ -132,5 +149,11 @@ std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::
       return std::nullopt;
     }
   }
+  std::optional<EnginesConfig> engines = ParseEnginesConfig(table, file.parent_path().string(), error);
+  if (!engines) {
+    error = InFile(file, error);
+    return std::nullopt;
+  }
+  config.engines = std::move(*engines);
   return config;
 }

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engines/engines_config.h"
+
 // The key that fanyi.exe sends as client_id (src/translate/request.cpp).
 inline constexpr std::string_view kFanyiClientKey = "Tq7mXw2Rb9LcPz4HnV8kDs3J";
 
@@ -23,8 +25,6 @@ struct ListenAddress {
 // this machine shows only when the server binds it.
 std::optional<ListenAddress> ParseListenAddress(std::string_view text);
 
-// Settings of later parts (a cache, translation engines) join as fields here and
-// as keys in config.cpp.
 struct GatewayConfig {
   ListenAddress listen{"127.0.0.1", 8088};        // key "listen"
   std::string clientKey{kFanyiClientKey};         // key "client_key"
@@ -32,10 +32,12 @@ struct GatewayConfig {
   int maxConnections = 512;                       // key "max_connections"
   std::chrono::seconds headerTimeout{10};         // key "header_timeout": a request head's deadline
   std::chrono::seconds idleTimeout{30};           // key "idle_timeout": a kept-alive connection's wait
+  EnginesConfig engines;                          // tables [[engine]] and [cache] (engines_config.h)
 };
 
 // The defaults overridden by the keys of a TOML file. On failure nullopt, and
 // `error` tells what is wrong: "config FILE: cannot read it",
-// "config FILE:LINE:COLUMN: <syntax error>", "config FILE:LINE: unknown key 'NAME'"
-// or "config FILE:LINE: 'NAME' must be ..." for a value of a wrong type or range.
+// "config FILE:LINE:COLUMN: <syntax error>", "config FILE:LINE: unknown key 'NAME'",
+// "config FILE:LINE: 'NAME' must be ..." for a value of a wrong type or range, or
+// a message saying where keys belong for a secret written into the file.
 std::optional<GatewayConfig> LoadConfig(const std::filesystem::path& file, std::string& error);

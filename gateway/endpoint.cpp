@@ -61,11 +61,12 @@ std::variant<TranslationJob, ApiError> ReadTranslateQuery(std::string_view query
   return TranslationJob{std::move(*text), source, target};
 }
 
-std::variant<Reply, TranslationJob> Answer(std::string_view method, std::string_view target,
-                                           const EndpointSettings& settings) {
+std::variant<Reply, TranslationJob, StatusPage> Answer(std::string_view method, std::string_view target,
+                                                       const EndpointSettings& settings) {
   if (method != "GET" && method != "HEAD") return ProtocolErrorReply(405);
   const RequestTarget split = SplitTarget(target);
-  if (split.path == kHealthPath) return Reply{200, R"({"status":"ok"})"};
+  if (split.path == kHealthPath) return StatusPage::kHealth;
+  if (split.path == kMetricsPath) return StatusPage::kMetrics;
   if (split.path != kTranslatePath) return ProtocolErrorReply(404);
   std::variant<TranslationJob, ApiError> read = ReadTranslateQuery(split.query, settings);
   if (const auto* error = std::get_if<ApiError>(&read)) return Reply{200, WriteErrorReply(error->code, error->message)};

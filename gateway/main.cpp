@@ -1,19 +1,22 @@
 // fanyi-gateway: the translation service that fanyi.exe asks.
 //   fanyi-gateway [--listen HOST:PORT] [--config FILE] [--data DIR]
-// Exit status: 0 after a stop request, 2 for a bad command line or config, 1 when
-// the data cannot be loaded or the address cannot be listened on.
+// Exit status: 0 after a stop request, 2 for a bad command line or config (an
+// engine's key variable unset among them), 1 when the data cannot be loaded or the
+// address cannot be listened on.
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <boost/asio/io_context.hpp>
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "chain_service.h"
 #include "config.h"
-#include "default_translator.h"
+#include "dictionary/dictionary.h"
+#include "engines/engine_chain.h"
 #include "executable_dir.h"
 #include "server.h"
-#include "translation_step.h"
 
 #ifdef _WIN32
 #include "console_stop.h"
@@ -23,6 +26,7 @@ namespace {
 
 constexpr int kUsageError = 2;
 constexpr int kRuntimeError = 1;
+constexpr char kDictionaryFile[] = "fanyi-dictionary.bin";
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "fanyi-gateway: %s\n", message.c_str());
@@ -42,7 +46,7 @@ int main(int argc, char** argv) {
   app.add_option("--data", dataDir, "directory of the translation data (default: the program's own)")
       ->type_name("DIR");
   app.set_version_flag("--version", std::string("fanyi-gateway ") + FANYI_GATEWAY_VERSION + "\n" +
-                                        std::string(DefaultTranslatorAttribution()));
+                                        std::string(DictionaryAttribution()));
   try {
     app.parse(argc, argv);
   } catch (const CLI::CallForHelp& request) {
@@ -67,12 +71,21 @@ int main(int argc, char** argv) {
   }
 
   std::string error;
-  const std::unique_ptr<Translator> translator =
-      LoadDefaultTranslator(dataDir.empty() ? ExecutableDirectory() : std::filesystem::path(dataDir), error);
-  if (!translator) return Fail(kRuntimeError, error);
-  TranslateInPlace translation(*translator);
+  const std::optional<std::vector<std::string>> keys = ReadEngineKeys(config.engines, &ProcessEnvironment, error);
+  if (!keys) return Fail(kUsageError, error);
+  const std::filesystem::path data = dataDir.empty() ? ExecutableDirectory() : std::filesystem::path(dataDir);
+  const std::unique_ptr<Dictionary> dictionary = Dictionary::Load(data / kDictionaryFile, error);
+  if (!dictionary) return Fail(kRuntimeError, error);
 
-  GatewayServer server(ServerSettingsOf(config), translation);
+  // Destroyed in the reverse order: the chain before the io_context its engines'
+  // connections live on, the dictionary and the metrics after both.
+  GatewayMetrics metrics;
+  boost::asio::io_context io;
+  const std::unique_ptr<EngineChain> chain = MakeEngineChain(io, config.engines, *keys, *dictionary, metrics, error);
+  if (!chain) return Fail(kUsageError, error);
+  ChainService service(*chain, metrics);
+
+  GatewayServer server(io, ServerSettingsOf(config), service);
   if (!server.Listen(config.listen, error)) return Fail(kRuntimeError, error);
 #ifdef _WIN32
   ConsoleStop console([&server] { server.Stop(); });

@@ -69,8 +69,8 @@ class Session;
 }  // namespace
 
 struct GatewayServer::Core {
-  Core(const ServerSettings& settings, TranslationStep& translation)
-      : settings(settings), translation(translation), acceptor(asio::make_strand(io)), retry(acceptor.get_executor()) {
+  Core(asio::io_context& io, const ServerSettings& settings, TranslationService& service)
+      : settings(settings), service(service), io(io), acceptor(asio::make_strand(io)), retry(acceptor.get_executor()) {
 #ifndef _WIN32
     // Caught from now on, so that a signal sent as soon as the address is announced
     // stops the server in order.
@@ -90,8 +90,8 @@ struct GatewayServer::Core {
   static void Log(const AccessRecord& record);
 
   const ServerSettings settings;
-  TranslationStep& translation;
-  asio::io_context io;
+  TranslationService& service;
+  asio::io_context& io;
   tcp::acceptor acceptor;     // on a strand of its own, as are retry, signals and Stop()'s work
   asio::steady_timer retry;  // after a failed accept
   std::optional<asio::signal_set> signals;
@@ -232,11 +232,15 @@ class Session : public std::enable_shared_from_this<Session> {
     head_ = request.method() == http::verb::head;
     version_ = request.version() == 10 ? 10 : 11;
     keepAlive_ = request.keep_alive();
-    std::variant<Reply, TranslationJob> answer =
+    std::variant<Reply, TranslationJob, StatusPage> answer =
         Answer(View(request.method_string()), View(request.target()), core_.settings.endpoint);
     if (auto* reply = std::get_if<Reply>(&answer)) return Send(std::move(*reply));
+    if (auto* page = std::get_if<StatusPage>(&answer)) {
+      if (*page == StatusPage::kHealth) return Send(Reply{200, core_.service.HealthJson()});
+      return Send(Reply{200, core_.service.MetricsText(), kPrometheusType});
+    }
     job_ = std::move(std::get<TranslationJob>(answer));
-    core_.translation.Translate(*job_, [self = shared_from_this()](std::string translation) {
+    core_.service.Translate(*job_, [self = shared_from_this()](std::string translation) {
       asio::dispatch(self->Executor(), [self, translation = std::move(translation)] {
         const TranslationJob& job = *self->job_;
         self->Send(Reply{200, WriteTranslationReply(job.from, job.to, job.text, translation)});
@@ -266,7 +270,7 @@ class Session : public std::enable_shared_from_this<Session> {
     response_.version(version_);
     response_.result(reply.status);
     response_.set(http::field::server, "fanyi-gateway");
-    response_.set(http::field::content_type, "application/json; charset=utf-8");
+    response_.set(http::field::content_type, beast::string_view(reply.contentType.data(), reply.contentType.size()));
     if (reply.status == 405) response_.set(http::field::allow, "GET, HEAD");
     response_.keep_alive(keepAlive_);
     response_.body() = std::move(reply.body);
@@ -277,8 +281,10 @@ class Session : public std::enable_shared_from_this<Session> {
   }
 
   void OnSent(beast::error_code ec, size_t bytes) {
-    Core::Log(AccessRecord{arrival_, peer_, method_.empty() ? "-" : method_, path_,
-                           static_cast<int>(response_.result_int()), bytes, Clock::now() - start_});
+    const int status = static_cast<int>(response_.result_int());
+    const Clock::duration took = Clock::now() - start_;
+    Core::Log(AccessRecord{arrival_, peer_, method_.empty() ? "-" : method_, path_, status, bytes, took});
+    core_.service.CountReply(status, took);
     if (ec) return Close();
     if (!keepAlive_) return Linger();
     WaitForRequest();
@@ -421,8 +427,8 @@ ServerSettings ServerSettingsOf(const GatewayConfig& config) {
                         config.headerTimeout, config.idleTimeout};
 }
 
-GatewayServer::GatewayServer(const ServerSettings& settings, TranslationStep& translation)
-    : core_(std::make_unique<Core>(settings, translation)) {}
+GatewayServer::GatewayServer(asio::io_context& io, const ServerSettings& settings, TranslationService& service)
+    : core_(std::make_unique<Core>(io, settings, service)) {}
 
 GatewayServer::~GatewayServer() = default;
 

@@ -25,7 +25,11 @@
 
 #include "config.h"
 #include "endpoint.h"
-#include "translation_step.h"
+#include "translation_service.h"
+
+namespace boost::asio {
+class io_context;
+}
 
 struct ServerSettings {
   EndpointSettings endpoint;
@@ -38,7 +42,8 @@ ServerSettings ServerSettingsOf(const GatewayConfig& config);
 
 class GatewayServer {
  public:
-  GatewayServer(const ServerSettings& settings, TranslationStep& translation);
+  // Serves on `io`, which outlives the server, as `service` does.
+  GatewayServer(boost::asio::io_context& io, const ServerSettings& settings, TranslationService& service);
   ~GatewayServer();
   GatewayServer(const GatewayServer&) = delete;
   GatewayServer& operator=(const GatewayServer&) = delete;
@@ -47,10 +52,10 @@ class GatewayServer {
   bool Listen(const ListenAddress& address, std::string& error);
   // The address bound, "HOST:PORT" ("[HOST]:PORT" for IPv6), the actual port for port 0.
   std::string LocalAddress() const;
-  // Serves on `threads` threads, the caller's among them, until Stop() or (outside
-  // Windows) SIGINT or SIGTERM, which are caught from construction on; then accepts
-  // no more, closes idle connections, answers the requests in flight and returns.
-  // A second signal ends the process at once.
+  // Runs `io` on `threads` threads, the caller's among them, until Stop() or
+  // (outside Windows) SIGINT or SIGTERM, which are caught from construction on;
+  // then accepts no more, closes idle connections, answers the requests in flight
+  // and returns once `io` has no work left. A second signal ends the process at once.
   void Run(int threads);
   // Ends Run() as above. Safe from any thread, and more than once.
   void Stop();

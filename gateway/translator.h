@@ -12,6 +12,13 @@ constexpr std::string_view LanguageCode(Language language) {
   return language == Language::kChinese ? "zh" : "en";
 }
 
+// A text to translate, its languages settled ("auto" resolved).
+struct TranslationJob {
+  std::string text;  // valid UTF-8
+  Language from = Language::kChinese;
+  Language to = Language::kEnglish;
+};
+
 // Translates UTF-8 text from one language into the other. Implementations are
 // thread-safe: one instance serves every connection.
 class Translator {

@@ -18,12 +18,6 @@ namespace boost::asio {
 class io_context;
 }
 
-struct TranslationJob {
-  std::string text;  // valid UTF-8
-  Language from = Language::kChinese;
-  Language to = Language::kEnglish;
-};
-
 enum class AnswerSource { kEngine, kCache, kDictionary };
 
 struct ChainOutcome {

@@ -130,7 +130,7 @@ std::optional<EngineConfig> ParseEngine(const toml::table& table, std::string_vi
       if (path.is_relative() && !config_dir.empty()) path = std::filesystem::path(config_dir) / path;
       engine.ca_file = path.string();
     } else {
-      error = At(key) + "unknown key " + std::string(name) + " in [[engine]]";
+      error = At(key) + "unknown key '" + std::string(name) + "' in [[engine]]";
       return std::nullopt;
     }
   }
@@ -155,7 +155,7 @@ std::optional<CacheConfig> ParseCache(const toml::table& table, std::string& err
   for (const auto& [key, node] : table) {
     const std::string_view name = key.str();
     if (name != "max_bytes") {
-      error = At(key) + "unknown key " + std::string(name) + " in [cache]";
+      error = At(key) + "unknown key '" + std::string(name) + "' in [cache]";
       return std::nullopt;
     }
     constexpr auto kMaxBytes = static_cast<std::int64_t>(

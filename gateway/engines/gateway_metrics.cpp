@@ -18,7 +18,7 @@ void GatewayMetrics::WatchCache(const TranslationCache* cache) { cache_ = cache;
 
 std::string GatewayMetrics::RenderPrometheus() const {
   std::string out;
-  AppendFamilyHead(out, "fanyi_requests_total", "counter", "Replies of the translate endpoint, by HTTP status.");
+  AppendFamilyHead(out, "fanyi_requests_total", "counter", "Replies, by HTTP status.");
   for (int status = kFirstStatus; status <= kLastStatus; ++status) {
     const std::uint64_t count = by_status_[status - kFirstStatus].load(std::memory_order_relaxed);
     if (count > 0) AppendSample(out, "fanyi_requests_total", Label("status", std::to_string(status)), count);

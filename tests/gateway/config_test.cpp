@@ -61,6 +61,29 @@ TEST_F(ConfigFile, GoodFiles) {
   }
 }
 
+TEST_F(ConfigFile, EngineTablesAndTheCacheBesideTheServersKeys) {
+  std::string error;
+  const std::optional<GatewayConfig> config = LoadConfig(Write(R"(listen = "127.0.0.1:1"
+[[engine]]
+kind = "libretranslate"
+url = "http://mt.local:5000"
+[[engine]]
+kind = "openai"
+url = "https://llm.local/v1"
+model = "m"
+api_key_env = "LLM_KEY"
+[cache]
+max_bytes = 0
+)"),
+                                                         error);
+  ASSERT_TRUE(config) << error;
+  EXPECT_EQ(config->listen, (ListenAddress{"127.0.0.1", 1}));
+  ASSERT_EQ(config->engines.engines.size(), 2u);
+  EXPECT_EQ(config->engines.engines[0].kind, EngineKind::kLibreTranslate);
+  EXPECT_EQ(config->engines.engines[1].api_key_env, "LLM_KEY");
+  EXPECT_EQ(config->engines.cache.max_bytes, 0u);
+}
+
 TEST_F(ConfigFile, BadFilesAreNamedWithTheirLine) {
   struct Case {
     std::string_view content;
@@ -68,7 +91,14 @@ TEST_F(ConfigFile, BadFilesAreNamedWithTheirLine) {
   };
   for (const Case& c : std::initializer_list<Case>{
            {"listen = \"127.0.0.1:1\"\nport = 8088\n", "2: unknown key 'port'"},
-           {"\n\n[cache]\nsize = 1\n", "3: unknown key 'cache'"},
+           {"\n\n[cache]\nsize = 1\n", "4: unknown key 'size' in [cache]"},
+           {"[[engine]]\nkind = \"openai\"\nurl = \"http://h\"\nmodel = \"m\"\napi_key = \"sk-1\"\n",
+            "5: api_key may not be written in the config: keys belong in an environment variable, whose name goes "
+            "in the engine's api_key_env (e.g. api_key_env = \"OPENAI_API_KEY\")"},
+           {"\ntoken = \"x\"\n",
+            "2: token may not be written in the config: keys belong in an environment variable, whose name goes "
+            "in the engine's api_key_env (e.g. api_key_env = \"OPENAI_API_KEY\")"},
+           {"[[engine]]\nkind = \"deepl\"\nurl = \"http://h\"\n", "2: kind must be \"openai\" or \"libretranslate\""},
            {"Listen = \"127.0.0.1:1\"", "1: unknown key 'Listen'"},
            {"\nlisten = 8088", "2: 'listen' must be a string \"HOST:PORT\""},
            {"listen = \"127.0.0.1\"", "1: 'listen' must be a string \"HOST:PORT\""},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "detect_language.h"
 
 namespace {
@@ -115,8 +117,6 @@ TEST(Answer, RoutesByMethodAndPath) {
   };
   const std::string sameLanguage = "/public/2.0/bmt/translate?" + Query("q=a%22b&from=en&to=en");
   for (const Case& c : std::initializer_list<Case>{
-           {"GET", "/healthz", 200, R"({"status":"ok"})"},
-           {"HEAD", "/healthz?x=1", 200, R"({"status":"ok"})"},
            {"GET", "/", 404, R"({"error_code":"404","error_msg":"NOT FOUND"})"},
            {"GET", "/public/2.0/bmt/translate/", 404, R"({"error_code":"404","error_msg":"NOT FOUND"})"},
            {"GET", "/PUBLIC/2.0/bmt/translate?" + Query("q=a"), 404, R"({"error_code":"404","error_msg":"NOT FOUND"})"},
@@ -133,6 +133,16 @@ TEST(Answer, RoutesByMethodAndPath) {
     const auto answer = Answer(c.method, c.target, kSettings);
     ASSERT_TRUE(std::holds_alternative<Reply>(answer)) << c.method << " " << c.target;
     EXPECT_EQ(std::get<Reply>(answer), (Reply{c.status, std::string(c.body)})) << c.method << " " << c.target;
+  }
+}
+
+TEST(Answer, StatusPagesAreTheServers) {
+  for (const auto& [method, target, page] : {std::tuple{"GET", "/healthz", StatusPage::kHealth},
+                                             std::tuple{"HEAD", "/healthz?x=1", StatusPage::kHealth},
+                                             std::tuple{"GET", "/metrics", StatusPage::kMetrics}}) {
+    const auto answer = Answer(method, target, kSettings);
+    ASSERT_TRUE(std::holds_alternative<StatusPage>(answer)) << method << " " << target;
+    EXPECT_EQ(std::get<StatusPage>(answer), page) << method << " " << target;
   }
 }
 

@@ -100,7 +100,7 @@ class EndpointTest(unittest.TestCase):
 
     def test_paths_and_methods(self):
         reply = self.gateway.get("/healthz")
-        self.assertEqual((reply.status, reply.body), (200, b'{"status":"ok"}'))
+        self.assertEqual((reply.status, reply.body), (200, b'{"status":"ok","engines":[]}'))
         self.assertEqual(reply.header("content-type"), "application/json; charset=utf-8")
         reply = self.gateway.get("/public/2.0/bmt/other?client_id=" + KEY)
         self.assertEqual((reply.status, json.loads(reply.body)["error_code"]), (404, "404"))
@@ -116,7 +116,7 @@ class EndpointTest(unittest.TestCase):
             head = conn.response(head=True)
             self.assertEqual((head.status, head.body), (200, b""))
             self.assertEqual(head.header("content-length"), str(len(get.body)))
-            self.assertEqual(conn.response().body, b'{"status":"ok"}')  # nothing came between
+            self.assertEqual(conn.response().body, b'{"status":"ok","engines":[]}')  # nothing came between
             conn.send(request(target, method="HEAD") + b"GARBAGE\r\n\r\n")
             self.assertEqual(conn.response(head=True).status, 200)
             error = conn.response()  # a body again after the HEAD

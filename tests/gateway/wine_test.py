@@ -41,7 +41,7 @@ class WineGatewayTest(unittest.TestCase):
                 conn.send(request(raw))
                 self.assertEqual(json.loads(conn.response().body)["trans_result"][0]["dst"], "a b\x01c")
                 conn.send(request("/healthz"))
-                self.assertEqual(conn.response().body, b'{"status":"ok"}')
+                self.assertEqual(conn.response().body, b'{"status":"ok","engines":[]}')
             reply = gateway.exchange(request("/healthz", headers=["X-Pad: " + "p" * 20000]))
             self.assertEqual(reply.status, 431)
         finally:

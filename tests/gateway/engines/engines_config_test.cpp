@@ -114,7 +114,7 @@ const FaultCase kFaults[] = {
      "line 2: url must be http:// or https://, a host, an optional port and path, without user name, password, "
      "query or fragment"},
     {"unknown key", "[[engine]]\nkind = \"openai\"\nurl = \"http://h\"\nmodel = \"m\"\n\ntimeout = 5\n",
-     "line 6: unknown key timeout in [[engine]]"},
+     "line 6: unknown key 'timeout' in [[engine]]"},
     {"unknown kind", "[[engine]]\nkind = \"deepl\"\nurl = \"http://h\"\n",
      "line 2: kind must be \"openai\" or \"libretranslate\""},
     {"kind not a string", "[[engine]]\nkind = 1\n", "line 2: kind must be \"openai\" or \"libretranslate\""},
@@ -136,7 +136,7 @@ const FaultCase kFaults[] = {
      "line 1: engine must be an array of tables, written [[engine]]"},
     {"engine as an array of values", "engine = [1]\n", "line 1: engine must be an array of tables, written [[engine]]"},
     {"cache as an array", "[[cache]]\nmax_bytes = 1\n", "line 1: cache must be a table, written [cache]"},
-    {"cache unknown key", "[cache]\nmax_entries = 5\n", "line 2: unknown key max_entries in [cache]"},
+    {"cache unknown key", "[cache]\nmax_entries = 5\n", "line 2: unknown key 'max_entries' in [cache]"},
     {"cache negative", "[cache]\nmax_bytes = -5\n", "line 2: max_bytes must be an integer from 0 to"},
 };
 

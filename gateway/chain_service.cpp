@@ -1,0 +1,22 @@
+#include "chain_service.h"
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+
+#include "engines/engine_health_json.h"
+
+void ChainService::Translate(TranslationJob job, Completion done) {
+  chain_.Translate(std::move(job), [done = std::move(done)](ChainOutcome outcome) {
+    for (const std::string& passed : outcome.passed_over) {
+      const std::string line = "engine passed over: " + passed + "\n";
+      std::fwrite(line.data(), 1, line.size(), stderr);  // one write, so lines do not mix
+    }
+    done(std::move(outcome.text));
+  });
+}
+
+std::string ChainService::HealthJson() const {
+  nlohmann::ordered_json health = {{"status", "ok"}, {"engines", nlohmann::ordered_json::array()}};
+  for (const EngineHealth& engine : chain_.Health()) health["engines"].push_back(EngineHealthJson(engine));
+  return health.dump();
+}
