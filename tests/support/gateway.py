@@ -111,7 +111,10 @@ class Gateway:
         if not match:
             self.process.kill()
             self.process.wait()
-            raise AssertionError(f"gateway did not start: {line!r} {self.log()!r}")
+            self.process.stdout.close()
+            log = self.log()
+            self.scratch.cleanup()
+            raise AssertionError(f"gateway did not start: {line!r} {log!r}")
         self.port = int(match[1])
 
     def connect(self, timeout=20):

@@ -14,16 +14,14 @@ import sys
 import tempfile
 import unittest
 
-import support
 from support import certificates
+from support.engines import ANSWER_TABLE, FAKE_MODEL, FakeEngine, engine_table
 from support.loopback_http import closed_port
 from support.wine import windows_path
 
-SUPPORT = os.path.dirname(support.__file__)
 
 PROBE = sys.argv[1:]
 WINDOWS = PROBE[-1].endswith(".exe")
-FAKE = os.path.join(SUPPORT, "fake_engine.py")
 KEY = "sk-test-9f3a7c1e5d-do-not-leak"
 KEY_VARIABLE = "FANYI_TEST_ENGINE_KEY"
 INSTRUCTION = "Translate the user's text from {} to {}. Reply with the translation only, keeping its line breaks."
@@ -36,47 +34,10 @@ def probe_path(path):
 
 
 def chat_body(text, source="Chinese", target="English"):
-    return json.dumps({"model": "fake-model",
+    return json.dumps({"model": FAKE_MODEL,
                        "messages": [{"role": "system", "content": INSTRUCTION.format(source, target)},
                                     {"role": "user", "content": text}],
                        "temperature": 0}, ensure_ascii=False, separators=(",", ":"))
-
-
-def engine_table(kind, url, **keys):
-    lines = ["[[engine]]", f'kind = "{kind}"', f'url = "{url}"']
-    if kind == "openai":
-        lines.append('model = "fake-model"')
-    lines += [f"{name} = {json.dumps(value)}" for name, value in keys.items()]
-    return "\n".join(lines) + "\n"
-
-
-class FakeEngine:
-    """fake_engine.py in a process of its own, on a free port."""
-
-    def __init__(self, scratch, *switches, tls=None):
-        self.record = tempfile.mktemp(suffix=".jsonl", dir=scratch)
-        command = [sys.executable, FAKE, "--record", self.record, *switches]
-        if tls:
-            command += ["--tls-cert", tls[0], "--tls-key", tls[1]]
-        self.process = subprocess.Popen(command, stdout=subprocess.PIPE, text=True)
-        line = self.process.stdout.readline()
-        if not line.startswith("listening on 127.0.0.1:"):
-            raise RuntimeError(f"fake engine did not start: {line!r}")
-        self.port = int(line.rsplit(":", 1)[1])
-
-    def url(self, scheme="http", path=""):
-        return f"{scheme}://127.0.0.1:{self.port}{path}"
-
-    def requests(self):
-        if not os.path.exists(self.record):
-            return []
-        with open(self.record, encoding="utf-8") as f:
-            return [json.loads(line) for line in f]
-
-    def stop(self):
-        self.process.terminate()
-        self.process.wait()
-        self.process.stdout.close()
 
 
 class EngineChainOverHttp(unittest.TestCase):
@@ -183,7 +144,7 @@ class EngineChainOverHttp(unittest.TestCase):
 
     def test_answers_reach_the_outcome_exactly(self):
         # Quotes, backslashes, percent signs, line breaks and text beyond ASCII.
-        answers = os.path.join(SUPPORT, "answer_table.json")
+        answers = str(ANSWER_TABLE)
         with open(answers, encoding="utf-8") as f:
             table = json.load(f)
         fake = self.start("--answers", answers, answer=None)
