@@ -4,18 +4,23 @@ desktop on a headless X server, worked through the GUI driver, talking to the
 local translation service on loopback.
 
     gui_test.py --wine-run W --prefix P --exe fanyi.exe --driver gui_driver.exe
-                --port PORT --scratch DIR --plain-engine DLL [--screenshot PNG]
+                --gateway fanyi-gateway.exe --port PORT --scratch DIR --plain-engine DLL
+                [--screenshot PNG]
                 [unittest arguments, e.g. a test class name]
 """
 
 import argparse
+import json
+import re
 import sys
 import unittest
 from pathlib import Path
 
 from support.display import Display
+from support.engines import FakeEngine, engine_table
+from support.gateway import Gateway
 from support.program import GBK, Program
-from support.service import TranslationService
+from support.service import TranslationService, check_built_in_port
 from support.waiting import wait_until
 from support.wine import Wine
 
@@ -257,6 +262,55 @@ class TranslateTest(ProgramTest):
         self.assert_ends_normally(program)
 
 
+class GatewayTest(ProgramTest):
+    """fanyi.exe and fanyi-gateway.exe, both under Wine, the gateway on the port the
+    program was built to ask."""
+
+    def start_gateway(self, config=None):
+        check_built_in_port(OPTIONS.port)
+        gateway = Gateway([OPTIONS.wine_run, OPTIONS.prefix, OPTIONS.gateway], "--listen",
+                          f"127.0.0.1:{OPTIONS.port}", config=config, env={"WINE_RUN_STREAM": "1"}, windows=True)
+        self.addCleanup(gateway.stop)
+        return gateway
+
+    def test_a_sentence_outside_the_glossary_comes_out_english(self):
+        self.start_gateway()
+        program = self.start(service=False)
+        shown = self.translate(program, "我想喝一杯咖啡")
+        print(f"我想喝一杯咖啡 -> {shown!r}", file=sys.stderr)
+        self.assertRegex(shown, r"[A-Za-z]{3}")
+        self.assertIsNone(re.search("[\u3400-\u9fff]", shown), "no Chinese character is left")
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+    # What a language model might answer: everything that the program's cutting and
+    # decoding could trip over, in characters its code page has.
+    ANSWERS = {
+        "引号": 'He said "yes" and \'no\'',
+        "反斜杠": "C:\\path\\to\\file \\n \\u0041 \\",
+        "百分号": "100% sure, %s %41 %u4F60 %%",
+        "换行": "line one\nline two\r\nline three",
+        "非ASCII": "Müller, café, 日本語, αβγ Ω, русский",
+        "标记": '{"dst":"x"}]} "}]}',
+    }
+
+    def test_an_engines_answers_arrive_exactly(self):
+        scratch = Path(OPTIONS.scratch)
+        answers = scratch / "answers.json"
+        answers.write_text(json.dumps(self.ANSWERS, ensure_ascii=False), encoding="utf-8")
+        engine = FakeEngine(scratch, "--answers", str(answers))
+        self.addCleanup(engine.stop)
+        self.start_gateway(engine_table("openai", engine.url(path="/v1")))
+        program = self.start(service=False)
+        for typed, answer in self.ANSWERS.items():
+            with self.subTest(typed=typed):
+                # The box shows a line break as CR LF.
+                self.assertEqual(self.translate(program, typed), answer.replace("\r\n", "\n").replace("\n", "\r\n"))
+        self.assertEqual(len(engine.requests()), len(self.ANSWERS))
+        program.key("esc")
+        self.assert_ends_normally(program)
+
+
 class SlowReplyTest(ProgramTest):
     """Replies that the service holds, sending padding meanwhile, until the test lets
     them go: the program reads them 512 bytes at a time and serves its window
@@ -304,7 +358,7 @@ class SlowReplyTest(ProgramTest):
 def main():
     global OPTIONS
     parser = argparse.ArgumentParser()
-    for name in ("wine-run", "prefix", "exe", "driver", "scratch"):
+    for name in ("wine-run", "prefix", "exe", "driver", "gateway", "scratch"):
         parser.add_argument(f"--{name}", type=Path, required=True)
     parser.add_argument("--port", type=int, required=True)
     parser.add_argument("--screenshot", type=Path)

@@ -9,6 +9,8 @@ import subprocess
 import tempfile
 from pathlib import Path
 
+from support.wine import windows_path
+
 
 def request(target, method="GET", headers=(), version="HTTP/1.1", body=b""):
     """A request's bytes; the target may be str (sent as UTF-8) or raw bytes."""
@@ -92,13 +94,15 @@ class Gateway:
     program) and `args`, on 127.0.0.1:0 unless args name --listen. Its log goes to
     a file (log()); stop() ends it with a signal and returns its exit status."""
 
-    def __init__(self, command, *args, config=None, env=None):
+    def __init__(self, command, *args, config=None, env=None, windows=False):
+        """windows: the program is the Windows build, run under Wine, which takes
+        the config file's path as Wine names it."""
         self.scratch = tempfile.TemporaryDirectory(prefix="gateway-test-")
         argv = list(command) + list(args)
         if config is not None:
             config_file = Path(self.scratch.name, "gateway.toml")
-            config_file.write_text(config)
-            argv += ["--config", str(config_file)]
+            config_file.write_text(config, encoding="utf-8")
+            argv += ["--config", windows_path(config_file) if windows else str(config_file)]
         if "--listen" not in args:
             argv += ["--listen", "127.0.0.1:0"]
         self.log_path = Path(self.scratch.name, "stderr.log")
