@@ -21,10 +21,13 @@ def ms(seconds):
 class Program:
     """The program started in a fresh desktop, with the GUI driver joined to it."""
 
-    def __init__(self, wine, exe, gui_driver, scratch=None, place="fanyi.exe", beside=None, cwd=None):
+    def __init__(self, wine, exe, gui_driver, scratch=None, place="fanyi.exe", beside=None, cwd=None,
+                 launcher=None):
         """With `scratch`, the program runs from a copy at `place` in a fresh folder under
         it, with the files of `beside` ({name: file}) copied next to it first; without,
-        it runs where it is. `cwd` is the folder it is started from."""
+        it runs where it is. `cwd` is the folder it is started from. `launcher`, a
+        command that starts the program (such as cmd /c and a .cmd file), runs in the
+        desktop in its stead."""
         self.wine = wine
         self.scratch = None
         if scratch:
@@ -38,7 +41,8 @@ class Program:
         else:
             self.exe = Path(exe)
         desktop = new_desktop_name("fanyi")
-        self.desktop = wine.start(windows_path(self.exe), desktop=desktop, cwd=cwd)
+        command = launcher or [windows_path(self.exe)]
+        self.desktop = wine.start(*command, desktop=desktop, cwd=cwd)
         self.driver = wine.start(gui_driver, desktop, stream=True)
         answer = self.ask(f"wait_window {ms(PATIENCE)}")
         if answer != "ok":
