@@ -2,8 +2,8 @@
 // their first call: the program does not link the library.
 #include <windows.h>
 
-#include "web/bound_function.h"
-#include "web/pending_events.h"
+#include "platform/bound_function.h"
+#include "platform/pending_events.h"
 #include "web/visit_web_page.h"
 
 namespace {

@@ -1,8 +1,11 @@
+#include "shell/run_directory.h"
+
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
+#include <string>
 #include <string_view>
-
-#include "shell/run_directory.h"
 
 namespace {
 
@@ -28,6 +31,31 @@ TEST(DirectoryOfPath, IsEverythingBeforeTheLastBackslash) {
   for (const Case& c : cases) {
     EXPECT_EQ(DirectoryOfPath(c.path), c.directory) << c.path;
   }
+}
+
+std::string CurrentDirectory() {
+  char buffer[MAX_PATH];
+  const DWORD length = GetCurrentDirectoryA(MAX_PATH, buffer);
+  return std::string(buffer, length < MAX_PATH ? length : 0);
+}
+
+// Entered from elsewhere on the same drive, so that the drive's current directory
+// (where "C:" alone would lead) is not its root.
+TEST(EnterRunDirectory, ABareDriveIsEnteredAtItsRoot) {
+  const std::string before = CurrentDirectory();
+  const struct {
+    const char* runDirectory;
+    const char* entered;
+  } cases[] = {
+      {"C:", "C:\\"},
+      {"C:\\windows", "C:\\windows"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(SetCurrentDirectoryA("C:\\windows\\system32"));
+    EnterRunDirectory(Text(c.runDirectory));
+    EXPECT_STRCASEEQ(CurrentDirectory().c_str(), c.entered) << c.runDirectory;
+  }
+  SetCurrentDirectoryA(before.c_str());
 }
 
 }  // namespace

@@ -23,8 +23,8 @@
 #include <string>
 #include <vector>
 
-#include "web/bound_function.h"
-#include "web/pending_events.h"
+#include "platform/bound_function.h"
+#include "platform/pending_events.h"
 #include "web/visit_web_page.h"
 
 namespace {
