@@ -1,6 +1,7 @@
 #include "web/visit_web_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "web/request_headers.h"
@@ -63,15 +64,13 @@ Text VisitWebPageThrough(WebPlatform& platform, const Text& url, Text* method, c
                              proxyList.CString(), "", 0);
   if (!internet) return Text();
 
-  // A port the library cannot take would be cut to 16 bits and reach some other
-  // service; such a URL fails like an unreachable server.
+  // A number that is no port would be cut to one and reach some other service;
+  // such a URL fails like an unreachable server.
   Text host = UrlHost(url);
-  int32_t port = UrlPort(url);
+  std::optional<uint16_t> port = UrlConnectionPort(url);
   InternetHandle connection =
-      port >= 0 && port <= 0xFFFF
-          ? platform.InternetConnectA(internet, host.PointerOrNull(), static_cast<uint16_t>(port), "", "",
-                                      INTERNET_SERVICE_HTTP, 0, 0)
-          : nullptr;
+      port ? platform.InternetConnectA(internet, host.PointerOrNull(), *port, "", "", INTERNET_SERVICE_HTTP, 0, 0)
+           : nullptr;
   if (!connection) {
     platform.InternetCloseHandle(internet);
     return Text();
