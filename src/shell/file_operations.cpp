@@ -21,14 +21,24 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// Beside the target, so the final move stays within one directory and volume.
-// The name is no longer than the engine's own, so a path that leaves room for the
-// engine leaves room for it too; the process id keeps two starts at once apart,
-// and a file left by a killed process of the same id is simply overwritten.
-Text TemporaryPathFor(const Text& path) {
-  const Text name = JoinText("~", HexText(static_cast<int32_t>(GetCurrentProcessId())), ".tmp");
-  const std::string_view directory = DirectoryOfPath(path.View());
-  return directory.empty() ? name : JoinText(directory, "\\", name);
+// The path up to and including its last backslash: "C:\Tools\" for "C:\Tools\x",
+// "\" for "\x" (the drive's root), empty for a bare name.
+std::string_view FolderOf(std::string_view path) {
+  const std::string_view directory = DirectoryOfPath(path);
+  const bool backslash = directory.size() < path.size() && path[directory.size()] == '\\';
+  return path.substr(0, backslash ? directory.size() + 1 : 0);
+}
+
+// A new empty file beside the target, so that the final move stays within one
+// directory and volume (a bare name's folder is the current directory). The system
+// creates it under a name "~XXXX.tmp" that no entry had, so it is never a file
+// that was there before; the name is no longer than the engine's own, so a path
+// that leaves room for the engine leaves room for it. Empty on failure.
+Text CreateTemporaryFileBeside(const Text& path) {
+  const std::string_view folder = FolderOf(path.View());
+  char temporary[MAX_PATH];
+  if (!GetTempFileNameA(folder.empty() ? "." : Text(folder).CString(), "~", 0, temporary)) return Text();
+  return Text(temporary);
 }
 
 }  // namespace
@@ -43,10 +53,14 @@ bool FileExists(const Text& path) {
 
 bool WriteBytePiecesToFile(const Text& path, std::initializer_list<std::string_view> pieces) {
   if (path.Empty()) return false;
-  const Text temporary = TemporaryPathFor(path);
-  HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
+  const Text temporary = CreateTemporaryFileBeside(path);
+  if (temporary.Empty()) return false;
+  HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    DeleteFileA(temporary.CString());
+    return false;
+  }
   bool written = true;
   for (std::string_view piece : pieces) {
     if (!(written = WriteAll(file, piece))) break;

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "support/scratch_dir.h"
 
 namespace {
@@ -71,6 +73,39 @@ TEST(WriteBytesToFile, FailureLeavesNothingBehind) {
   EXPECT_THAT(dir.Names(), UnorderedElementsAre("file", "folder"));
   EXPECT_EQ(ReadWholeFile(dir / "file"), "keep");
   EXPECT_THAT(NamesIn(dir / "folder"), IsEmpty());
+}
+
+// Files of the user's beside the target keep their names and bytes, whatever they
+// are called: also "~<process id in hex>.tmp", the name this write once took for
+// its own, and whether the write succeeds or fails.
+TEST(WriteBytesToFile, LeavesEveryOtherFileAlone) {
+  ScratchDir dir;
+  char processName[32];
+  std::snprintf(processName, sizeof processName, "~%lX.tmp", GetCurrentProcessId());
+  const std::string mine[] = {processName, "~0.tmp", "~1.tmp"};
+  for (const std::string& name : mine) ASSERT_TRUE(WriteWholeFile(dir / name, "mine"));
+  ASSERT_TRUE(CreateDirectoryA((dir / "folder").c_str(), nullptr));
+
+  EXPECT_TRUE(WriteBytesToFile(Text(dir / "out.bin"), ByteSet("written")));
+  EXPECT_FALSE(WriteBytesToFile(Text(dir / "folder"), ByteSet("x")));
+
+  EXPECT_THAT(dir.Names(), UnorderedElementsAre("out.bin", "folder", mine[0], mine[1], mine[2]));
+  EXPECT_EQ(ReadWholeFile(dir / "out.bin"), "written");
+  for (const std::string& name : mine) EXPECT_EQ(ReadWholeFile(dir / name), "mine") << name;
+}
+
+// A bare name is a file of the current directory, and so is its temporary file.
+TEST(WriteBytesToFile, ABareNameIsWrittenInTheCurrentDirectory) {
+  ScratchDir dir;
+  char before[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, before), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
+  const bool written = WriteBytesToFile(Text("engine.dll"), ByteSet("engine"));
+  SetCurrentDirectoryA(before);
+
+  EXPECT_TRUE(written);
+  EXPECT_THAT(dir.Names(), ElementsAre("engine.dll"));
+  EXPECT_EQ(ReadWholeFile(dir / "engine.dll"), "engine");
 }
 
 TEST(SetFileAttributeBits, PassesOnlyTheMaskedBits) {
