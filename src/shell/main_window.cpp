@@ -66,8 +66,8 @@ HWND CreateGroupBox(const char* caption, ControlPlace place, HWND parent, HINSTA
   return box;
 }
 
-// A Unicode window, although the program reads and writes it in the ANSI code
-// page: the message loop hands a typed double-byte character over as two ANSI
+// A Unicode window on purpose, although the program reads and writes it in the
+// ANSI code page: the message loop hands a typed double-byte character over as two ANSI
 // WM_CHAR halves, which the system joins again only for a Unicode window (an ANSI
 // edit control of some systems takes each half for a character of its own).
 HWND CreateEditBox(ControlPlace place, HWND parent, HINSTANCE instance) {
@@ -224,6 +224,9 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
+// By hand, on purpose, rather than IsDialogMessage: the window is no dialog, its
+// cycle's order is not the controls' order, and the event pump of a request in
+// progress must handle the keys alike (docs/DESIGN.md).
 bool MainWindow::PreTranslateKey(const MSG& message) {
   if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
   if (!window || (message.hwnd != window && !IsChild(window, message.hwnd))) return false;

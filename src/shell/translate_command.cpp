@@ -10,8 +10,8 @@ void RunTranslateCommand(TranslateForm& form, const FetchPage& fetch, uint64_t& 
   const Text reply = fetch(BuildRequestUrl(form.InputText()));
   if (!form.IsOpen() || command != latestCommand) return;
 
-  // The box is written, read back and written again: what is decoded is what the
-  // box holds.
+  // The box is written, read back and written again, on purpose: what is decoded
+  // is what the box holds (docs/DESIGN.md).
   form.WriteOutput(ExtractTranslation(reply));
   form.WriteOutput(DecodeEscapes(form.OutputText()));
   form.WriteButtonCaption(captions::kTranslated);

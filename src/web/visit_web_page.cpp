@@ -19,6 +19,8 @@ constexpr uint32_t INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT = 6;
 constexpr uint32_t INTERNET_OPTION_CONTROL_SEND_TIMEOUT = 5;
 constexpr uint32_t HTTP_QUERY_RAW_HEADERS_CRLF = 22;
 
+// Old on purpose, like the Accept list (request_headers.cpp): the request is the
+// one the service has always received (docs/DESIGN.md, "Kept on purpose").
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr uint32_t kTimeoutMs = 18000;
 constexpr int32_t kReadSize = 512;
@@ -103,7 +105,8 @@ Text VisitWebPageThrough(WebPlatform& platform, const Text& url, Text* method, c
   Text reply = ReadBody(platform, request);
   if (rawHeaders) *rawHeaders = QueryRawHeaders(platform, request);
 
-  // Each parent before its child.
+  // Each parent before its child, on purpose: the order the library has always
+  // been given (docs/DESIGN.md).
   platform.InternetCloseHandle(internet);
   platform.InternetCloseHandle(connection);
   platform.InternetCloseHandle(request);

@@ -1,5 +1,7 @@
 // The web request routine over wininet.dll, whose functions are bound by name at
-// their first call: the program does not link the library.
+// their first call, on purpose: the program does not link the library, so it
+// starts without it and a missing function stops it only when a request needs it,
+// with a box that names the function (docs/DESIGN.md).
 #include <windows.h>
 
 #include "platform/bound_function.h"
