@@ -7,19 +7,9 @@
 #include "platform/bound_function.h"
 #include "platform/pending_events.h"
 #include "web/visit_web_page.h"
+#include "web/wininet_functions.h"
 
 namespace {
-
-constexpr const char* kWinInet = "wininet.dll";
-
-using InternetOpenAFn = void*(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
-using InternetConnectAFn = void*(WINAPI*)(void*, LPCSTR, WORD, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
-using HttpOpenRequestAFn = void*(WINAPI*)(void*, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD, DWORD_PTR);
-using InternetSetOptionAFn = BOOL(WINAPI*)(void*, DWORD, LPVOID, DWORD);
-using HttpSendRequestAFn = BOOL(WINAPI*)(void*, LPCSTR, DWORD, LPVOID, DWORD);
-using InternetReadFileFn = BOOL(WINAPI*)(void*, LPVOID, DWORD, LPDWORD);
-using HttpQueryInfoAFn = BOOL(WINAPI*)(void*, DWORD, LPVOID, LPDWORD, LPDWORD);
-using InternetCloseHandleFn = BOOL(WINAPI*)(void*);
 
 class WinInetPlatform final : public WebPlatform {
  public:
