@@ -29,16 +29,29 @@ std::string_view FolderOf(std::string_view path) {
   return path.substr(0, backslash ? directory.size() + 1 : 0);
 }
 
-// A new empty file beside the target, so that the final move stays within one
-// directory and volume (a bare name's folder is the current directory). The system
-// creates it under a name "~XXXX.tmp" that no entry had, so it is never a file
-// that was there before; the name is no longer than the engine's own, so a path
-// that leaves room for the engine leaves room for it. Empty on failure.
-Text CreateTemporaryFileBeside(const Text& path) {
+// How many names a write tries before it gives up: a folder would need that many
+// files of such names, all in a row.
+constexpr uint32_t kTemporaryNames = 256;
+
+// A new file beside the target, open for writing, so that the final move stays
+// within one directory and volume (a bare name's folder is the current one). Its
+// name "~<hex>.tmp" counts up from the process id to the first that no entry has,
+// which CREATE_NEW makes sure of, so no file that was there before is ever
+// touched. The name is no longer than the engine's own, so a path that leaves room
+// for the engine leaves room for it, however long the folder (the system's
+// temporary-name function stops at MAX_PATH). INVALID_HANDLE_VALUE on failure.
+HANDLE CreateTemporaryFileBeside(const Text& path, Text& temporary) {
   const std::string_view folder = FolderOf(path.View());
-  char temporary[MAX_PATH];
-  if (!GetTempFileNameA(folder.empty() ? "." : Text(folder).CString(), "~", 0, temporary)) return Text();
-  return Text(temporary);
+  const uint32_t first = GetCurrentProcessId();
+  for (uint32_t n = 0; n < kTemporaryNames; ++n) {
+    temporary = JoinText(folder, "~", HexText(static_cast<int32_t>(first + n)), ".tmp");
+    HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -53,14 +66,9 @@ bool FileExists(const Text& path) {
 
 bool WriteBytePiecesToFile(const Text& path, std::initializer_list<std::string_view> pieces) {
   if (path.Empty()) return false;
-  const Text temporary = CreateTemporaryFileBeside(path);
-  if (temporary.Empty()) return false;
-  HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, TRUNCATE_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    DeleteFileA(temporary.CString());
-    return false;
-  }
+  Text temporary;
+  HANDLE file = CreateTemporaryFileBeside(path, temporary);
+  if (file == INVALID_HANDLE_VALUE) return false;
   bool written = true;
   for (std::string_view piece : pieces) {
     if (!(written = WriteAll(file, piece))) break;
