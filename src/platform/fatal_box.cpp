@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "text/fatal.h"
+#include "platform/fatal.h"
 
 void FailFatally(std::string_view message) {
   // Running out of memory ends here too: a message that fits needs no heap.

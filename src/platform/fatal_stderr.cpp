@@ -2,7 +2,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "text/fatal.h"
+#include "platform/fatal.h"
 
 void FailFatally(std::string_view message) {
   std::fprintf(stderr, "fanyi: fatal error: %.*s\n", static_cast<int>(message.size()), message.data());

@@ -3,6 +3,8 @@
 # The engine is the SkinEngine target of this same build, so of the same architecture.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
+# The size of the catalogue, said here only: the packing checks the skins are
+# numbered 1..count, and the program gets it as kBuiltinSkinCount.
 set(skin_count 33)
 file(GLOB skin_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/skins/*.skin)
 set(skin_image_dir ${CMAKE_CURRENT_BINARY_DIR}/skins)
@@ -47,3 +49,4 @@ set_property(GLOBAL PROPERTY FANYI_SKIN_IMAGE_DIR ${skin_image_dir})
 
 add_library(fanyi_skin_data STATIC ${skin_catalogue_cpp} ${skin_engine_cpp})
 target_include_directories(fanyi_skin_data PUBLIC ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(fanyi_skin_data PUBLIC FANYI_BUILTIN_SKIN_COUNT=${skin_count})

@@ -21,14 +21,37 @@ bool WriteAll(HANDLE file, std::string_view bytes) {
   return true;
 }
 
-// Beside the target, so the final move stays within one directory and volume.
-// The name is no longer than the engine's own, so a path that leaves room for the
-// engine leaves room for it too; the process id keeps two starts at once apart,
-// and a file left by a killed process of the same id is simply overwritten.
-Text TemporaryPathFor(const Text& path) {
-  const Text name = JoinText("~", HexText(static_cast<int32_t>(GetCurrentProcessId())), ".tmp");
-  const std::string_view directory = DirectoryOfPath(path.View());
-  return directory.empty() ? name : JoinText(directory, "\\", name);
+// The path up to and including its last backslash: "C:\Tools\" for "C:\Tools\x",
+// "\" for "\x" (the drive's root), empty for a bare name.
+std::string_view FolderOf(std::string_view path) {
+  const std::string_view directory = DirectoryOfPath(path);
+  const bool backslash = directory.size() < path.size() && path[directory.size()] == '\\';
+  return path.substr(0, backslash ? directory.size() + 1 : 0);
+}
+
+// How many names a write tries before it gives up: a folder would need that many
+// files of such names, all in a row.
+constexpr uint32_t kTemporaryNames = 256;
+
+// A new file beside the target, open for writing, so that the final move stays
+// within one directory and volume (a bare name's folder is the current one). Its
+// name "~<hex>.tmp" counts up from the process id to the first that no entry has,
+// which CREATE_NEW makes sure of, so no file that was there before is ever
+// touched. The name is no longer than the engine's own, so a path that leaves room
+// for the engine leaves room for it, however long the folder (the system's
+// temporary-name function stops at MAX_PATH). INVALID_HANDLE_VALUE on failure.
+HANDLE CreateTemporaryFileBeside(const Text& path, Text& temporary) {
+  const std::string_view folder = FolderOf(path.View());
+  const uint32_t first = GetCurrentProcessId();
+  for (uint32_t n = 0; n < kTemporaryNames; ++n) {
+    temporary = JoinText(folder, "~", HexText(static_cast<int32_t>(first + n)), ".tmp");
+    HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
+                              nullptr);
+    if (file != INVALID_HANDLE_VALUE) return file;
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) break;
+  }
+  return INVALID_HANDLE_VALUE;
 }
 
 }  // namespace
@@ -43,9 +66,8 @@ bool FileExists(const Text& path) {
 
 bool WriteBytePiecesToFile(const Text& path, std::initializer_list<std::string_view> pieces) {
   if (path.Empty()) return false;
-  const Text temporary = TemporaryPathFor(path);
-  HANDLE file = CreateFileA(temporary.CString(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                            nullptr);
+  Text temporary;
+  HANDLE file = CreateTemporaryFileBeside(path, temporary);
   if (file == INVALID_HANDLE_VALUE) return false;
   bool written = true;
   for (std::string_view piece : pieces) {

@@ -12,9 +12,10 @@
 bool FileExists(const Text& path);
 
 // Writes the byte-sets one after the other as the whole content of path, created
-// or replaced. The bytes go to a temporary file beside it first, which is moved
-// into place only when everything was written: a failed write (a full disk, a
-// read-only directory) leaves path as it was and no temporary file behind.
+// or replaced. The bytes go to a new temporary file beside it first (under a name
+// no entry had, so no other file is ever touched), which is moved into place only
+// when everything was written: a failed write (a full disk, a read-only
+// directory) leaves path as it was and no temporary file behind.
 // False for the empty path, and whenever anything failed.
 template <class... ByteSets>
 bool WriteBytesToFile(const Text& path, const ByteSet& first, const ByteSets&... rest);

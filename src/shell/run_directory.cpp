@@ -36,3 +36,9 @@ Text TakeRunDirectory() {
 }
 
 Text RunDirectory() { return takenRunDirectory; }
+
+void EnterRunDirectory(const Text& runDirectory) {
+  const std::string_view directory = runDirectory.View();
+  const bool bareDrive = directory.size() == 2 && directory[1] == ':';
+  SetCurrentDirectoryA((bareDrive ? JoinText(directory, "\\") : runDirectory).CString());
+}

@@ -19,3 +19,8 @@ Text TakeRunDirectory();
 
 // A copy of the directory that TakeRunDirectory() kept; empty before it ran.
 Text RunDirectory();
+
+// Makes the run directory the current directory. A bare drive ("C:", the run
+// directory of an executable in a drive's root) is entered at its root: "C:"
+// alone names the drive's current directory, wherever that is.
+void EnterRunDirectory(const Text& runDirectory);

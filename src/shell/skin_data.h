@@ -5,7 +5,7 @@
 
 #include <string_view>
 
-inline constexpr int kBuiltinSkinCount = 33;
+inline constexpr int kBuiltinSkinCount = FANYI_BUILTIN_SKIN_COUNT;  // src/resources/skins.cmake
 
 extern const std::string_view kSkinEngineImage;
 extern const std::string_view kBuiltinSkinImages[kBuiltinSkinCount];

@@ -2,11 +2,11 @@
 
 #include <windows.h>
 
+#include "platform/bound_function.h"
 #include "shell/file_operations.h"
 #include "shell/run_directory.h"
 #include "shell/skin_data.h"
 #include "skin_engine.h"
-#include "web/bound_function.h"
 
 namespace {
 

@@ -9,6 +9,6 @@
 void ReleaseSkinEngine();
 
 // Makes sure the engine file is there, then hands the engine built-in skin image
-// `number` (1..33; any other number hands a null image of size 0). Binding the
-// engine function fails fatally: error box, exit code -1.
+// `number` (1..kBuiltinSkinCount; any other number hands a null image of size 0).
+// Binding the engine function fails fatally: error box, exit code -1.
 void ApplyBuiltinSkin(int32_t number);

@@ -1,6 +1,7 @@
-// Room for a value's growth. Memory that cannot be had is the fatal stop in any
-// case (out_of_memory.cpp); this adds the same stop for a size beyond what a
-// string can hold, where growing would otherwise throw.
+// Room for a value's growth. In a program that links the allocator
+// (platform/allocator.cpp), memory that cannot be had is the fatal stop anyway;
+// this adds the same stop for a size beyond what a string can hold, where growing
+// would otherwise throw.
 #pragma once
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/fatal.h"
 #include "text/ansi_lead_bytes.h"
-#include "text/fatal.h"
 #include "text/reserve.h"
 
 namespace {
@@ -45,8 +45,7 @@ std::string_view Slice(std::string_view bytes, int64_t offset, int64_t count) {
 }  // namespace
 
 void ReserveOrFail(std::string& bytes, size_t n) {
-  // Memory that cannot be had is already the fatal stop (out_of_memory.cpp); a
-  // size beyond what a string can hold is the same stop.
+  // A size beyond what a string can hold is the stop for memory that cannot be had.
   if (n > bytes.max_size()) FailOutOfMemory(n);
   bytes.reserve(n);
 }

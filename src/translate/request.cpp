@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/fatal.h"
 #include "text/ansi_lead_bytes.h"
-#include "text/fatal.h"
 #include "translate/code_page.h"
 
 namespace {

@@ -2,6 +2,7 @@
 
 namespace {
 
+// Old on purpose: the request the service has always received (docs/DESIGN.md).
 constexpr const char* kAcceptLine =
     "Accept: image/gif, image/x-xbitmap, image/jpeg, image/pjpeg, application/x-shockwave-flash, "
     "application/vnd.ms-excel, application/vnd.ms-powerpoint, application/msword, */*\r\n";

@@ -14,6 +14,13 @@ Text HostAndPort(const Text& url) {
   return slash > 0 ? TextLeft(url, slash - 1) : url;
 }
 
+// After the host's first ":"; "80" when the host names no port.
+Text PortText(const Text& url) {
+  Text part = HostAndPort(url);
+  int32_t colon = FindText(part, ":", 1, true);
+  return colon > 0 ? TextRight(part, TextLength(part) - colon) : Text("80");
+}
+
 }  // namespace
 
 Text UrlHost(const Text& url) {
@@ -23,11 +30,12 @@ Text UrlHost(const Text& url) {
   return ToLower(part);
 }
 
-int32_t UrlPort(const Text& url) {
-  Text part = HostAndPort(url);
-  int32_t colon = FindText(part, ":", 1, true);
-  Text port = colon > 0 ? TextRight(part, TextLength(part) - colon) : Text("80");
-  return TruncateToInt32(TextToNumber(port));
+int32_t UrlPort(const Text& url) { return TruncateToInt32(TextToNumber(PortText(url))); }
+
+std::optional<uint16_t> UrlConnectionPort(const Text& url) {
+  const int64_t port = TruncateToInt64(TextToNumber(PortText(url)));
+  if (port < 0 || port > 0xFFFF) return std::nullopt;
+  return static_cast<uint16_t>(port);
 }
 
 Text UrlPath(const Text& url) {

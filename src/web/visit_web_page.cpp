@@ -1,6 +1,7 @@
 #include "web/visit_web_page.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "web/request_headers.h"
@@ -18,6 +19,8 @@ constexpr uint32_t INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT = 6;
 constexpr uint32_t INTERNET_OPTION_CONTROL_SEND_TIMEOUT = 5;
 constexpr uint32_t HTTP_QUERY_RAW_HEADERS_CRLF = 22;
 
+// Old on purpose, like the Accept list (request_headers.cpp): the request is the
+// one the service has always received (docs/DESIGN.md, "Kept on purpose").
 constexpr const char* kUserAgent = "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0)";
 constexpr uint32_t kTimeoutMs = 18000;
 constexpr int32_t kReadSize = 512;
@@ -63,15 +66,13 @@ Text VisitWebPageThrough(WebPlatform& platform, const Text& url, Text* method, c
                              proxyList.CString(), "", 0);
   if (!internet) return Text();
 
-  // A port the library cannot take would be cut to 16 bits and reach some other
-  // service; such a URL fails like an unreachable server.
+  // A number that is no port would be cut to one and reach some other service;
+  // such a URL fails like an unreachable server.
   Text host = UrlHost(url);
-  int32_t port = UrlPort(url);
+  std::optional<uint16_t> port = UrlConnectionPort(url);
   InternetHandle connection =
-      port >= 0 && port <= 0xFFFF
-          ? platform.InternetConnectA(internet, host.PointerOrNull(), static_cast<uint16_t>(port), "", "",
-                                      INTERNET_SERVICE_HTTP, 0, 0)
-          : nullptr;
+      port ? platform.InternetConnectA(internet, host.PointerOrNull(), *port, "", "", INTERNET_SERVICE_HTTP, 0, 0)
+           : nullptr;
   if (!connection) {
     platform.InternetCloseHandle(internet);
     return Text();
@@ -104,7 +105,8 @@ Text VisitWebPageThrough(WebPlatform& platform, const Text& url, Text* method, c
   Text reply = ReadBody(platform, request);
   if (rawHeaders) *rawHeaders = QueryRawHeaders(platform, request);
 
-  // Each parent before its child.
+  // Each parent before its child, on purpose: the order the library has always
+  // been given (docs/DESIGN.md).
   platform.InternetCloseHandle(internet);
   platform.InternetCloseHandle(connection);
   platform.InternetCloseHandle(request);

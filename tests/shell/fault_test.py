@@ -215,7 +215,8 @@ class FaultTest(unittest.TestCase):
 
     def test_closing_during_a_stall_ends_with_exit_code_0(self):
         # The window is served only once the reply's reading starts, so the close
-        # waits for the stall to end; the command then leaves the destroyed window alone.
+        # waits for the stall to end; then the program ends normally. That the
+        # command leaves the destroyed window alone is translate_command_test's.
         session = self.enterContext(contextlib.ExitStack())
         service = self.start_service(session, ("--hold-silently",), hold=True)
         program = self.start_program(session)

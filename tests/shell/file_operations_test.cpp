@@ -3,6 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #include "support/scratch_dir.h"
 
 namespace {
@@ -71,6 +75,58 @@ TEST(WriteBytesToFile, FailureLeavesNothingBehind) {
   EXPECT_THAT(dir.Names(), UnorderedElementsAre("file", "folder"));
   EXPECT_EQ(ReadWholeFile(dir / "file"), "keep");
   EXPECT_THAT(NamesIn(dir / "folder"), IsEmpty());
+}
+
+// Files of the user's beside the target keep their names and bytes: also those
+// named "~<hex>.tmp" like the write's own temporary file, from the process id up,
+// and whether the write succeeds or fails.
+TEST(WriteBytesToFile, LeavesEveryOtherFileAlone) {
+  ScratchDir dir;
+  std::vector<std::string> mine;
+  for (DWORD n : {GetCurrentProcessId(), GetCurrentProcessId() + 1}) {
+    char name[32];
+    std::snprintf(name, sizeof name, "~%lX.tmp", n);
+    mine.push_back(name);
+    ASSERT_TRUE(WriteWholeFile(dir / name, "mine"));
+  }
+  ASSERT_TRUE(CreateDirectoryA((dir / "folder").c_str(), nullptr));
+
+  EXPECT_TRUE(WriteBytesToFile(Text(dir / "out.bin"), ByteSet("written")));
+  EXPECT_FALSE(WriteBytesToFile(Text(dir / "folder"), ByteSet("x")));
+
+  EXPECT_THAT(dir.Names(), UnorderedElementsAre("out.bin", "folder", mine[0], mine[1]));
+  EXPECT_EQ(ReadWholeFile(dir / "out.bin"), "written");
+  for (const std::string& name : mine) EXPECT_EQ(ReadWholeFile(dir / name), "mine") << name;
+}
+
+// A folder whose path runs past MAX_PATH bytes in GBK (though not past MAX_PATH
+// characters, so the system takes it): a run directory the program supports.
+TEST(WriteBytesToFile, AFolderLongerThanMaxPathBytesStillWorks) {
+  ScratchDir dir;
+  const std::string segment = "\xB3\xA4\xC2\xB7\xBE\xB6\xC4\xBF\xC2\xBC";  // 长路径目录
+  std::string folder = dir.Path();
+  while (folder.size() <= MAX_PATH) {
+    folder += "\\" + segment + segment;
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr)) << folder.size();
+  }
+  const std::string path = folder + "\\SkinEngine.dll";
+  EXPECT_TRUE(WriteBytesToFile(Text(path), ByteSet("engine")));
+  EXPECT_EQ(ReadWholeFile(path), "engine");
+  EXPECT_THAT(NamesIn(folder), ElementsAre("SkinEngine.dll"));
+}
+
+// A bare name is a file of the current directory, and so is its temporary file.
+TEST(WriteBytesToFile, ABareNameIsWrittenInTheCurrentDirectory) {
+  ScratchDir dir;
+  char before[MAX_PATH];
+  ASSERT_GT(GetCurrentDirectoryA(MAX_PATH, before), 0u);
+  ASSERT_TRUE(SetCurrentDirectoryA(dir.Path().c_str()));
+  const bool written = WriteBytesToFile(Text("engine.dll"), ByteSet("engine"));
+  SetCurrentDirectoryA(before);
+
+  EXPECT_TRUE(written);
+  EXPECT_THAT(dir.Names(), ElementsAre("engine.dll"));
+  EXPECT_EQ(ReadWholeFile(dir / "engine.dll"), "engine");
 }
 
 TEST(SetFileAttributeBits, PassesOnlyTheMaskedBits) {

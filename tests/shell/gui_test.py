@@ -348,8 +348,10 @@ class SlowReplyTest(ProgramTest):
         program = self.start(hold=True)
         self.click_and_wait_for_request(program, "你好", 1)
         program.key("esc")
-        # The window goes at once, while the command still reads the reply; the
-        # command then ends without touching the destroyed controls.
+        # The window goes at once, while the command still reads the reply, and the
+        # program still ends normally. Whether the command then leaves the destroyed
+        # controls alone cannot be seen from here (the system refuses writes to a
+        # window that is gone): translate_command_test checks that.
         self.assertTrue(program.wait_gone(), "the window must be destroyed while the reply still comes in")
         self.service.release(1)
         self.assert_ends_normally(program)

@@ -75,7 +75,7 @@ TEST(ReadSkinImage, RefusesMalformedImages) {
   for (const auto& c : cases) EXPECT_FALSE(ReadSkinImage(c.image)) << c.what;
 }
 
-TEST(BuiltinSkins, AllThirtyThreeAreWellFormedAndDistinct) {
+TEST(BuiltinSkins, AllAreWellFormedAndDistinct) {
   for (int i = 0; i < kBuiltinSkinCount; ++i) {
     const std::string_view image = kBuiltinSkinImages[i];
     EXPECT_EQ(image.substr(0, 4), ".SKN") << "skin " << i + 1;

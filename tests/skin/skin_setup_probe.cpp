@@ -5,9 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/bound_function.h"
 #include "shell/run_directory.h"
 #include "shell/skin_setup.h"
-#include "web/bound_function.h"
 
 int main(int argc, char** argv) {
   TakeRunDirectory();

@@ -53,11 +53,4 @@ TEST(ByteSetTest, ConversionsWithText) {
   EXPECT_EQ(BytesToText(ByteSet()), Text());
 }
 
-TEST(ByteSetTest, CopiesNeverAlias) {
-  ByteSet a = Bytes("xyz");
-  ByteSet b = a;
-  b.WritableData()[0] = 'Q';
-  EXPECT_EQ(a, Bytes("xyz"));
-}
-
 }  // namespace

@@ -12,24 +12,32 @@
 
 namespace {
 
-// On Windows the fatal stop shows a message box first, so these run natively only
-// (the box is tested under Wine by fatal_box_test.py); natively the message goes to
-// stderr and the exit code is -1 (255).
-#ifndef _WIN32
-TEST(FatalTest, ByteAtOutsideTheValueEndsTheProcess) {
-  const ByteSet bytes{0x41, 0x42};
-  EXPECT_EXIT(ByteAt(bytes, 0), ::testing::ExitedWithCode(255), "below 1");
-  EXPECT_EXIT(ByteAt(bytes, 3), ::testing::ExitedWithCode(255), "beyond the last byte");
-}
-
-// The address-space limit cannot work beside the sanitizers' reserved shadow memory
-// (gcc and clang tell of AddressSanitizer in different ways).
+// Natively the fatal stop writes its message to stderr and exits with -1 (255).
+// A build where that cannot be watched says why its tests are left out.
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
 #define UNDER_ADDRESS_SANITIZER
 #endif
 #endif
-#if !defined(__SANITIZE_ADDRESS__) && !defined(UNDER_ADDRESS_SANITIZER)
+#ifdef _WIN32
+#define NO_DEATH_TESTS "on Windows the fatal stop shows a message box first; fatal_box_test.py reads it under Wine"
+#define NO_MEMORY_LIMIT NO_DEATH_TESTS
+#elif defined(__SANITIZE_ADDRESS__) || defined(UNDER_ADDRESS_SANITIZER)
+// (gcc and clang tell of AddressSanitizer in different ways)
+#define NO_MEMORY_LIMIT "an address-space limit cannot work beside the sanitizers' reserved shadow memory"
+#endif
+
+TEST(FatalTest, ByteAtOutsideTheValueEndsTheProcess) {
+#ifdef NO_DEATH_TESTS
+  GTEST_SKIP() << NO_DEATH_TESTS;
+#else
+  const ByteSet bytes{0x41, 0x42};
+  EXPECT_EXIT(ByteAt(bytes, 0), ::testing::ExitedWithCode(255), "below 1");
+  EXPECT_EXIT(ByteAt(bytes, 3), ::testing::ExitedWithCode(255), "beyond the last byte");
+#endif
+}
+
+#ifndef NO_MEMORY_LIMIT
 // Lets the process grow by `room` bytes beyond what it maps now.
 void LimitGrowthTo(size_t room) {
   long pages = 0;
@@ -41,19 +49,27 @@ void LimitGrowthTo(size_t room) {
   const rlimit rl{limit, limit};
   setrlimit(RLIMIT_AS, &rl);
 }
+#endif
 
 TEST(FatalTest, OutOfMemoryNamesTheSize) {
+#ifdef NO_MEMORY_LIMIT
+  GTEST_SKIP() << NO_MEMORY_LIMIT;
+#else
   EXPECT_EXIT(
       {
         LimitGrowthTo(64u << 20);
         BlankBytes(0x7FFFFFFF);
       },
       ::testing::ExitedWithCode(255), "out of memory: 2147483648 bytes");  // with the terminating zero
+#endif
 }
 
 // Whichever operation asks for the memory, the stop is the same: a copy of a
 // 64 MiB text cannot be had with 16 MiB to spare.
 TEST(FatalTest, OutOfMemoryInEveryKindOfOperation) {
+#ifdef NO_MEMORY_LIMIT
+  GTEST_SKIP() << NO_MEMORY_LIMIT;
+#else
   const Text big = BlankText(64 << 20);
   const struct {
     const char* name;
@@ -75,8 +91,7 @@ TEST(FatalTest, OutOfMemoryInEveryKindOfOperation) {
         ::testing::ExitedWithCode(255), "out of memory: 671088[0-9][0-9] bytes could not be had")
         << c.name;
   }
+#endif
 }
-#endif
-#endif
 
 }  // namespace

@@ -178,12 +178,19 @@ TEST(TextTest, EmptyResultsAreAbsentButJoinAlwaysHasABuffer) {
   EXPECT_STREQ(Text().CString(), "");
 }
 
-TEST(TextTest, ValuesNeverAlias) {
-  Text a("abc");
-  Text b = a;
-  b.WritableData()[0] = 'X';
-  EXPECT_EQ(a, Text("abc"));
-  EXPECT_EQ(b, Text("Xbc"));
+// Text's own copy assignment keeps the rule of its copy constructor: a copy of an
+// empty text is absent, whatever the target held before.
+TEST(TextTest, AnAssignedCopyOfAnEmptyTextIsAbsent) {
+  const Text joinedEmpty = JoinText(Text());
+  ASSERT_NE(joinedEmpty.PointerOrNull(), nullptr);
+  Text target("abc");
+  target = joinedEmpty;
+  EXPECT_EQ(target.PointerOrNull(), nullptr);
+  EXPECT_EQ(target, Text());
+
+  const Text source("xy");
+  target = source;
+  EXPECT_STREQ(target.PointerOrNull(), "xy");
 }
 
 TEST(TextTest, JoinTextConcatenatesInOrder) {

@@ -60,10 +60,12 @@ TEST(WideToAnsi, WritesCodePage936UpToTheFirstZero) {
   }
 }
 
-#ifdef _WIN32
 // Where code page 936 has no cell for a character, the system first tries a
-// look-alike; the native converter has no such table and writes '?'.
+// look-alike.
 TEST(WideToAnsi, TakesTheSystemsLookAlikeWhereTheCodePageHasOne) {
+#ifndef _WIN32
+  GTEST_SKIP() << "the native converter has no look-alike table; it writes '?'";
+#else
   const AnsiCase cases[] = {
       {"superscript two", "2", u"\u00B2"},
       {"broken bar", "|", u"\u00A6"},
@@ -72,8 +74,8 @@ TEST(WideToAnsi, TakesTheSystemsLookAlikeWhereTheCodePageHasOne) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(WideToAnsi(c.wide), c.ansi);
   }
-}
 #endif
+}
 
 TEST(WideToUtf8, KeepsZerosAndReplacesLoneSurrogates) {
   using namespace std::string_view_literals;

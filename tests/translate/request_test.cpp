@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -90,24 +91,35 @@ TEST(EncodeUrl, WellFormedTextEncodesAsIfConvertedWhole) {
   EXPECT_EQ(EncodeUrl(text).View(), EncodeWhole(text));
 }
 
-// Every unit a text can hold, one after another: the remembered escapes of each
-// unit must be that unit's own, whatever came before it.
+// FNV-1a, 64 bits: a short fingerprint of a long expectation.
+uint64_t Fingerprint(std::string_view bytes) {
+  uint64_t hash = 0xCBF29CE484222325u;
+  for (const char byte : bytes) {
+    hash ^= static_cast<unsigned char>(byte);
+    hash *= 0x100000001B3u;
+  }
+  return hash;
+}
+
+// Every double-byte unit a text can hold (lead 0x81-0xFE, trail 0x01-0xFF), one
+// after another: the remembered escapes of each unit must be that unit's own,
+// whatever came before it. The expectation is code page 936's own: each unit
+// converted alone by the system (MultiByteToWideChar with code page 936, then
+// WideCharToMultiByte to UTF-8, under Wine), every byte escaped, all of it
+// fingerprinted.
 TEST(EncodeUrl, EveryDoubleByteUnitGetsItsOwnEscapes) {
+  constexpr size_t kLength = 239559;
+  constexpr uint64_t kFingerprint = 0xBCD708E7C95F42BDu;
   std::string all;
-  std::string expected;
   for (int lead = 0x81; lead <= 0xFE; ++lead) {
     for (int trail = 1; trail <= 0xFF; ++trail) {
-      const char unit[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const ByteSet converted = AnsiToUtf8(Text(std::string_view(unit, 2)));
-      const std::string_view utf8 = converted.View();
-      ASSERT_EQ(utf8.back(), '\0');
-      for (const char byte : utf8.substr(0, utf8.size() - 1))
-        expected += '%' + HexByte(byte);
-      all.append(unit, 2);
+      all += static_cast<char>(lead);
+      all += static_cast<char>(trail);
     }
   }
   const Text encoded = EncodeUrl(Text(all));
-  EXPECT_TRUE(encoded.View() == expected);  // not EQ: a 1 MB diff helps nobody
+  EXPECT_EQ(encoded.View().size(), kLength);
+  EXPECT_EQ(Fingerprint(encoded.View()), kFingerprint);
 }
 
 struct ConversionCase {

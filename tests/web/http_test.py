@@ -53,6 +53,7 @@ class VisitWebPageOverHttp(unittest.TestCase):
             "/missing": reply(b"not here", "404 Not Found"),
             "/outer": reply(b"o" * 4096),
             "/inner": reply(b"inner reply"),
+            "/wrapped": reply(b"reached"),
             # Through a proxy the target is the absolute URL; Wine spells out the port.
             "http://fanyi.test/proxied?x=1": reply(b"via proxy"),
             "http://fanyi.test:80/proxied?x=1": reply(b"via proxy"),
@@ -78,6 +79,8 @@ class VisitWebPageOverHttp(unittest.TestCase):
             ("proxy", "http://fanyi.test/proxied?x=1", None, f"127.0.0.1:{cls.server.port}".encode(), None, None,
              None),
             ("refused", f"http://127.0.0.1:{closed_port()}/x", b"Post", None, b"", None, None),
+            # The server's port plus 2^32: its low 32 bits name the server.
+            ("wrapped-port", f"http://127.0.0.1:{cls.server.port + (1 << 32)}/wrapped", None, None, None, None, None),
         ] + [(f"bytes-{n}", f"{base}/bytes/{n}", None, None, None, None, None) for n in (0, 511, 512, 513, BIG)]
         cls.out = tempfile.mkdtemp(prefix="web-http-")
         plan_path = os.path.join(cls.out, "plan.txt")
@@ -175,6 +178,10 @@ class VisitWebPageOverHttp(unittest.TestCase):
     def test_refused_connection_gives_empty_text(self):
         self.assertEqual(self.result("refused"), b"")
         self.assertEqual(self.result("refused", "method"), b"Post")
+
+    def test_a_port_beyond_32_bits_reaches_no_server(self):
+        self.assertEqual(self.result("wrapped-port"), b"")
+        self.assertEqual(self.server.requests_matching(b"GET /wrapped "), [])
 
     def test_raw_headers_that_fit(self):
         raw = self.result("raw-fit", "raw")

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 struct UrlCase {
@@ -43,6 +45,31 @@ TEST(UrlTest, SplitsEveryUrlOfTheTable) {
     EXPECT_EQ(UrlHost(c.url).View(), c.host);
     EXPECT_EQ(UrlPort(c.url), c.port);
     EXPECT_EQ(UrlPath(c.url).View(), c.path);
+  }
+}
+
+// The port a connection takes is the whole number written, never its low 32 bits:
+// those of 4294967376 are 80.
+TEST(UrlTest, AConnectionPortIsTheWholeNumberWhenItFitsSixteenBits) {
+  const struct {
+    const char* url;
+    int32_t port;  // UrlPort
+    std::optional<uint16_t> connectionPort;
+  } cases[] = {
+      {"http://host/x", 80, 80},
+      {"http://host:8080/x", 8080, 8080},
+      {"http://host:65535/x", 65535, 65535},
+      {"http://host:80.9/x", 80, 80},
+      {"http://host:abc/x", 0, 0},  // 0: the library's default port for the service
+      {"http://host:65536/x", 65536, std::nullopt},
+      {"http://host:4294967376/x", 80, std::nullopt},
+      {"http://host:-1/x", -1, std::nullopt},
+      {"http://host:1e30/x", 0, std::nullopt},  // beyond 64 bits, whose low bits are 0
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    EXPECT_EQ(UrlPort(c.url), c.port);
+    EXPECT_EQ(UrlConnectionPort(c.url), c.connectionPort);
   }
 }
 

@@ -70,6 +70,8 @@ TEST(VisitWebPageTest, FailuresCloseWhatWasOpenedAndChangeNothingNotYetReached) 
       {"port out of range", false, false, false, "http://h:65616/", {kOpenDirect, "InternetCloseHandle(internet)"},
        "put"},
       {"negative port", false, false, false, "http://h:-1/", {kOpenDirect, "InternetCloseHandle(internet)"}, "put"},
+      {"port beyond 32 bits", false, false, false, "http://h:4294967376/", {kOpenDirect, "InternetCloseHandle(internet)"},
+       "put"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

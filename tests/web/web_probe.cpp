@@ -23,9 +23,10 @@
 #include <string>
 #include <vector>
 
-#include "web/bound_function.h"
-#include "web/pending_events.h"
+#include "platform/bound_function.h"
+#include "platform/pending_events.h"
 #include "web/visit_web_page.h"
+#include "web/wininet_functions.h"
 
 namespace {
 
@@ -95,20 +96,13 @@ int Nested(const std::string& outerUrl, const std::string& inner, const std::str
 // appended to a string; with pump, the event pump runs before each read as in
 // VisitWebPage, to tell its share of the cost.
 size_t PlainRead(const std::string& url, bool pump) {
-  using Open = void*(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
-  using Connect = void*(WINAPI*)(void*, LPCSTR, WORD, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
-  using OpenRequest = void*(WINAPI*)(void*, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD, DWORD_PTR);
-  using SetOption = BOOL(WINAPI*)(void*, DWORD, LPVOID, DWORD);
-  using Send = BOOL(WINAPI*)(void*, LPCSTR, DWORD, LPVOID, DWORD);
-  using Read = BOOL(WINAPI*)(void*, LPVOID, DWORD, LPDWORD);
-  using Close = BOOL(WINAPI*)(void*);
-  static auto open = BindFunction<Open>({"wininet.dll"}, "InternetOpenA");
-  static auto connect = BindFunction<Connect>({"wininet.dll"}, "InternetConnectA");
-  static auto openRequest = BindFunction<OpenRequest>({"wininet.dll"}, "HttpOpenRequestA");
-  static auto setOption = BindFunction<SetOption>({"wininet.dll"}, "InternetSetOptionA");
-  static auto send = BindFunction<Send>({"wininet.dll"}, "HttpSendRequestA");
-  static auto read = BindFunction<Read>({"wininet.dll"}, "InternetReadFile");
-  static auto close = BindFunction<Close>({"wininet.dll"}, "InternetCloseHandle");
+  static auto open = BindFunction<InternetOpenAFn>({kWinInet}, "InternetOpenA");
+  static auto connect = BindFunction<InternetConnectAFn>({kWinInet}, "InternetConnectA");
+  static auto openRequest = BindFunction<HttpOpenRequestAFn>({kWinInet}, "HttpOpenRequestA");
+  static auto setOption = BindFunction<InternetSetOptionAFn>({kWinInet}, "InternetSetOptionA");
+  static auto send = BindFunction<HttpSendRequestAFn>({kWinInet}, "HttpSendRequestA");
+  static auto read = BindFunction<InternetReadFileFn>({kWinInet}, "InternetReadFile");
+  static auto close = BindFunction<InternetCloseHandleFn>({kWinInet}, "InternetCloseHandle");
 
   // url: http://127.0.0.1:PORT/PATH
   const size_t hostStart = 7, colon = url.find(':', hostStart), slash = url.find('/', hostStart);

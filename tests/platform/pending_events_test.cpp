@@ -1,4 +1,4 @@
-#include "web/pending_events.h"
+#include "platform/pending_events.h"
 
 #include <gtest/gtest.h>
 

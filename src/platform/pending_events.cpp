@@ -1,10 +1,16 @@
-#include "web/pending_events.h"
+#include "platform/pending_events.h"
+
+#include <utility>
 
 namespace {
-MessagePreTranslator messagePreTranslator = nullptr;
+// The pump has no caller to ask: the web request routine runs it from deep inside
+// a command, so the program's keyboard handling is kept here.
+MessagePreTranslator messagePreTranslator;
 }  // namespace
 
-void SetMessagePreTranslator(MessagePreTranslator preTranslator) { messagePreTranslator = preTranslator; }
+void SetMessagePreTranslator(MessagePreTranslator preTranslator) {
+  messagePreTranslator = std::move(preTranslator);
+}
 
 void HandleMessage(MSG& message) {
   if (messagePreTranslator && messagePreTranslator(message)) return;

@@ -1,5 +1,6 @@
 // The fatal stop: a message the user must see, then exit code -1. On Windows an
-// error box with no owner window; natively a line on stderr.
+// error box with no owner window (fatal_box.cpp); natively a line on stderr
+// (fatal_stderr.cpp).
 #pragma once
 
 #include <cstddef>

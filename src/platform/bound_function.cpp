@@ -1,9 +1,9 @@
-#include "web/bound_function.h"
+#include "platform/bound_function.h"
 
 #include <map>
 #include <string>
 
-#include "text/fatal.h"
+#include "platform/fatal.h"
 
 namespace {
 

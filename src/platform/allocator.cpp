@@ -1,18 +1,11 @@
-// Every allocation of the program goes through these replacements of the global
-// allocation functions, so memory that cannot be had ends in the fatal stop that
-// names the size asked for, wherever the request came from, instead of an
-// exception that nothing catches.
-#include <cstdio>
+// A program that links this (the fanyi_allocator object library) sends every
+// allocation through these replacements of the global allocation functions, so
+// memory that cannot be had ends in the fatal stop that names the size asked for,
+// wherever the request came from, instead of an exception that nothing catches.
 #include <cstdlib>
 #include <new>
 
-#include "text/fatal.h"
-
-void FailOutOfMemory(size_t bytes) {
-  char message[64];
-  std::snprintf(message, sizeof message, "out of memory: %zu bytes could not be had", bytes);
-  FailFatally(message);
-}
+#include "platform/fatal.h"
 
 namespace {
 

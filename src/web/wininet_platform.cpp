@@ -1,23 +1,15 @@
 // The web request routine over wininet.dll, whose functions are bound by name at
-// their first call: the program does not link the library.
+// their first call, on purpose: the program does not link the library, so it
+// starts without it and a missing function stops it only when a request needs it,
+// with a box that names the function (docs/DESIGN.md).
 #include <windows.h>
 
-#include "web/bound_function.h"
-#include "web/pending_events.h"
+#include "platform/bound_function.h"
+#include "platform/pending_events.h"
 #include "web/visit_web_page.h"
+#include "web/wininet_functions.h"
 
 namespace {
-
-constexpr const char* kWinInet = "wininet.dll";
-
-using InternetOpenAFn = void*(WINAPI*)(LPCSTR, DWORD, LPCSTR, LPCSTR, DWORD);
-using InternetConnectAFn = void*(WINAPI*)(void*, LPCSTR, WORD, LPCSTR, LPCSTR, DWORD, DWORD, DWORD_PTR);
-using HttpOpenRequestAFn = void*(WINAPI*)(void*, LPCSTR, LPCSTR, LPCSTR, LPCSTR, LPCSTR*, DWORD, DWORD_PTR);
-using InternetSetOptionAFn = BOOL(WINAPI*)(void*, DWORD, LPVOID, DWORD);
-using HttpSendRequestAFn = BOOL(WINAPI*)(void*, LPCSTR, DWORD, LPVOID, DWORD);
-using InternetReadFileFn = BOOL(WINAPI*)(void*, LPVOID, DWORD, LPDWORD);
-using HttpQueryInfoAFn = BOOL(WINAPI*)(void*, DWORD, LPVOID, LPDWORD, LPDWORD);
-using InternetCloseHandleFn = BOOL(WINAPI*)(void*);
 
 class WinInetPlatform final : public WebPlatform {
  public:

@@ -4,8 +4,11 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // Offered every message first; true means it was handled and is not dispatched.
-using MessagePreTranslator = bool (*)(MSG&);
+// The program sets its keyboard handling here once, before its message loop.
+using MessagePreTranslator = std::function<bool(MSG&)>;
 void SetMessagePreTranslator(MessagePreTranslator preTranslator);
 
 // One retrieved message as the main loop handles it: pre-translation, then

@@ -7,7 +7,7 @@
 #include <array>
 #include <vector>
 
-#include "text/fatal.h"
+#include "platform/fatal.h"
 #include "translate/code_page.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "web/bound_function.h"
+#include "platform/bound_function.h"
 
 #include <gtest/gtest.h>
 
