@@ -16,7 +16,7 @@ server's own tables, {port} replaced) followed by
     [cache]     max_bytes 0 (cache off) or 67108864 (cache on)
 
 For example:
-    python3 bench/engine_load.py -- build/native/gateway/fanyi-gateway --config {config} --port {port}
+    python3 bench/engine_load.py -- build/native/gateway/fanyi-gateway --config {config} --listen 127.0.0.1:{port}
 The requests cycle through 1000 texts, so with the cache on all but the first round
 are hits. (tools/bench can call measure() for its table.)"""
 
@@ -32,23 +32,20 @@ import time
 import urllib.parse
 import urllib.request
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-FAKE = os.path.join(ROOT, "tests", "support", "fake_engine.py")
+from support.engines import FAKE_ENGINE
+from support.service import CLIENT_KEY, free_port
+
 TEXTS = [f"压力测试第{i}句" for i in range(1000)]
 CACHE_ON_BYTES = 64 << 20
 
 
-def free_port():
-    with socket.create_server(("127.0.0.1", 0)) as listener:
-        return listener.getsockname()[1]
-
-
 def translate_path(text):
-    return f"/public/2.0/bmt/translate?client_id=bench&q={urllib.parse.quote(text)}&from=zh&to=en"
+    return f"/public/2.0/bmt/translate?client_id={CLIENT_KEY}&q={urllib.parse.quote(text)}&from=zh&to=en"
 
 
 def start_fake(delay):
-    process = subprocess.Popen([sys.executable, FAKE, "--delay", str(delay)], stdout=subprocess.PIPE, text=True)
+    process = subprocess.Popen([sys.executable, str(FAKE_ENGINE), "--delay", str(delay)], stdout=subprocess.PIPE,
+                               text=True)
     line = process.stdout.readline()
     if not line.startswith("listening on 127.0.0.1:"):
         process.kill()
@@ -119,7 +116,7 @@ def gateway_script():
     quoted = ",".join('"' + urllib.parse.quote(text) + '"' for text in TEXTS)
     return ("local texts = {" + quoted + "}\nlocal i = 0\n"
             "request = function()\n  i = i + 1\n"
-            "  return wrk.format('GET', '/public/2.0/bmt/translate?client_id=bench&q=' .. texts[i % #texts + 1]"
+            f"  return wrk.format('GET', '/public/2.0/bmt/translate?client_id={CLIENT_KEY}&q=' .. texts[i % #texts + 1]"
             " .. '&from=zh&to=en')\nend\n")
 
 

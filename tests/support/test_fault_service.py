@@ -211,9 +211,11 @@ class SwitchesTest(unittest.TestCase):
     def test_trickle_sends_headers_then_body_in_pieces(self):
         service = self.start("--trickle", "0.6", "--pieces", "3")
         with service.connect() as conn:
+            # The service sleeps 0.6 s in all after the request arrives, and the head
+            # may come before the first of its sleeps: the clock starts with the request.
+            started = time.monotonic()
             conn.sendall(request_bytes(client_target("你好")))
             head = read_header_block(conn)
-            started = time.monotonic()
             pieces = []
             while piece := conn.recv(65536):
                 pieces.append(piece)
