@@ -1,0 +1,143 @@
+// EncodeUrl (declared in request.h), table-driven so that a long text encodes at
+// close to the speed of writing its result.
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "text/fatal.h"
+#include "translate/character_blocks.h"
+#include "translate/request.h"
+
+namespace {
+
+// The ASCII punctuation and TAB, LF, CR; the space is deliberately not escaped.
+constexpr bool IsReserved(unsigned char c) {
+  return c == 0x09 || c == 0x0A || c == 0x0D || (c >= 0x21 && c <= 0x2F) || (c >= 0x3A && c <= 0x40) ||
+         (c >= 0x5B && c <= 0x60) || (c >= 0x7B && c <= 0x7E);
+}
+
+// "%" and two uppercase hex digits, also below 16 ("%09").
+void AppendEscape(std::string& out, unsigned char byte) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  out += {'%', kDigits[byte >> 4], kDigits[byte & 0x0F]};
+}
+
+// What a character becomes. An ASCII byte: itself, or its escape when reserved.
+// Any other (a byte 0x80-0xFF and, for a lead byte, its trail byte): converted on
+// its own, the escape of every nonzero byte of its UTF-8 form.
+std::string EscapeCharacter(std::string_view character) {
+  std::string escaped;
+  const auto first = static_cast<unsigned char>(character[0]);
+  if (first < 0x80) {
+    if (IsReserved(first))
+      AppendEscape(escaped, first);
+    else
+      escaped += character[0];
+    return escaped;
+  }
+  const ByteSet utf8 = AnsiToUtf8(Text(character));
+  for (const char byte : utf8.View())
+    if (byte != '\0') AppendEscape(escaped, static_cast<unsigned char>(byte));
+  return escaped;
+}
+
+// The escapes of each character, made the first time it comes and kept for the
+// thread's life: a long text repeats few distinct characters, and a conversion
+// call per character would dominate. So the escapes are exactly those of a
+// conversion per character. A character's key is first << 8 | second byte, the
+// second being 0 for a one-byte character (no Text holds a zero byte).
+class CharacterEscapes {
+ public:
+  // Room kept per character: a code page 936 character is one UTF-16 unit of at
+  // most three UTF-8 bytes, 9 characters escaped. A longer one (another code
+  // page's) is made anew each time it comes.
+  static constexpr size_t kRoom = 16;
+
+  CharacterEscapes() { sizes_.fill(kUnfilled); }
+
+  std::string_view Of(unsigned key) {
+    const unsigned char size = sizes_[key];
+    if (size == kUnfilled) [[unlikely]]
+      return Fill(key);
+    return std::string_view(chars_[key].data(), size);
+  }
+
+ private:
+  static constexpr unsigned char kUnfilled = 0xFF;
+
+  std::string_view Fill(unsigned key) {
+    const char character[2] = {static_cast<char>(key >> 8), static_cast<char>(key & 0xFF)};
+    std::string escaped = EscapeCharacter(std::string_view(character, (key & 0xFF) != 0 ? 2 : 1));
+    if (escaped.size() > kRoom) {
+      overflow_ = std::move(escaped);
+      return overflow_;
+    }
+    escaped.copy(chars_[key].data(), escaped.size());
+    sizes_[key] = static_cast<unsigned char>(escaped.size());
+    return std::string_view(chars_[key].data(), escaped.size());
+  }
+
+  // Apart, so that sizing a result reads only the small table. The characters'
+  // room is left untouched until a character comes.
+  std::array<unsigned char, 0x10000> sizes_;
+  std::array<std::array<char, kRoom>, 0x10000> chars_;
+  std::string overflow_;
+};
+
+CharacterEscapes& EscapesOfThisThread() {
+  thread_local std::unique_ptr<CharacterEscapes> escapes;
+  if (!escapes) escapes = std::make_unique<CharacterEscapes>();
+  return *escapes;
+}
+
+// Writes the escapes of the characters of one block (bytes at `block`, the bits of
+// `starts` and `pairs` as ForEachCharacterBlock gives them) to out, which has room
+// for them and 16 bytes more; returns the end of what it wrote. A character's key
+// takes the next byte only when its first is a lead byte of the code page: 0x80
+// (the euro sign) and 0xFF stand alone in code page 936, and pairing them would
+// swallow the first byte of the next character and garble the rest of the text
+// ("\x80" "中文" would read as "€?形?"). A lead byte at the end of the text
+// meets the terminating zero byte and so has the key of a one-byte character.
+char* WriteEscapes(CharacterEscapes& escapes, const unsigned char* block, uint64_t starts, uint64_t pairs,
+                   char* out) {
+  for (; starts != 0; starts &= starts - 1) {
+    const int j = std::countr_zero(starts);
+    const unsigned secondMask = 0U - static_cast<unsigned>(pairs >> j & 1);
+    const std::string_view escaped = escapes.Of(static_cast<unsigned>(block[j]) << 8 | (block[j + 1] & secondMask));
+    // A copy of a whole entry beats one of the exact size; what it writes past
+    // the escape, the next escape overwrites.
+    if (escaped.size() <= CharacterEscapes::kRoom)
+      std::memcpy(out, escaped.data(), CharacterEscapes::kRoom);
+    else
+      std::memcpy(out, escaped.data(), escaped.size());
+    out += escaped.size();
+  }
+  return out;
+}
+
+}  // namespace
+
+Text EncodeUrl(const Text& text) {
+  // Written first into a buffer with room for the longest result a text of this
+  // length can have, then copied once into the result. A byte never converts to
+  // more than one UTF-16 unit, nor a unit to more than three UTF-8 bytes, so no
+  // character gives more than 9 bytes of escapes per byte (0x80 alone gives
+  // "%E2%82%AC"; an ASCII byte at most 3, a double-byte character 9). So the
+  // buffer takes 9 bytes per byte of the text, and the result copied out of it at
+  // most as much again; one walk over the text is quicker than two.
+  CharacterEscapes& escapes = EscapesOfThisThread();
+  const uint64_t room = 9 * static_cast<uint64_t>(TextLength(text)) + CharacterEscapes::kRoom;
+  if (room > SIZE_MAX) FailOutOfMemory(SIZE_MAX);
+  const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(room)]);
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text.CString());  // zero-terminated
+  char* end = buffer.get();
+  ForEachCharacterBlock(text.View(), [&](size_t base, uint64_t starts, uint64_t pairs) {
+    end = WriteEscapes(escapes, bytes + base, starts, pairs, end);
+  });
+  const size_t size = static_cast<size_t>(end - buffer.get());
+  if (size > INT32_MAX) FailOutOfMemory(size);  // beyond what a Text can count
+  return Text(std::string_view(buffer.get(), size));
+}
