@@ -1,6 +1,5 @@
 // EncodeUrl (declared in request.h), table-driven so that a long text encodes at
 // close to the speed of writing its result.
-#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "text/fatal.h"
 #include "translate/character_blocks.h"
+#include "translate/character_table.h"
 #include "translate/request.h"
 
 namespace {
@@ -45,72 +45,36 @@ std::string EscapeCharacter(std::string_view character) {
 }
 
 // The escapes of each character, made the first time it comes and kept for the
-// thread's life: a long text repeats few distinct characters, and a conversion
-// call per character would dominate. So the escapes are exactly those of a
-// conversion per character. A character's key is first << 8 | second byte, the
-// second being 0 for a one-byte character (no Text holds a zero byte).
-class CharacterEscapes {
- public:
-  // Room kept per character: a code page 936 character is one UTF-16 unit of at
-  // most three UTF-8 bytes, 9 characters escaped. A longer one (another code
-  // page's) is made anew each time it comes.
-  static constexpr size_t kRoom = 16;
-
-  CharacterEscapes() { sizes_.fill(kUnfilled); }
-
-  std::string_view Of(unsigned key) {
-    const unsigned char size = sizes_[key];
-    if (size == kUnfilled) [[unlikely]]
-      return Fill(key);
-    return std::string_view(chars_[key].data(), size);
-  }
-
- private:
-  static constexpr unsigned char kUnfilled = 0xFF;
-
-  std::string_view Fill(unsigned key) {
-    const char character[2] = {static_cast<char>(key >> 8), static_cast<char>(key & 0xFF)};
-    std::string escaped = EscapeCharacter(std::string_view(character, (key & 0xFF) != 0 ? 2 : 1));
-    if (escaped.size() > kRoom) {
-      overflow_ = std::move(escaped);
-      return overflow_;
-    }
-    escaped.copy(chars_[key].data(), escaped.size());
-    sizes_[key] = static_cast<unsigned char>(escaped.size());
-    return std::string_view(chars_[key].data(), escaped.size());
-  }
-
-  // Apart, so that sizing a result reads only the small table. The characters'
-  // room is left untouched until a character comes.
-  std::array<unsigned char, 0x10000> sizes_;
-  std::array<std::array<char, kRoom>, 0x10000> chars_;
-  std::string overflow_;
-};
-
-CharacterEscapes& EscapesOfThisThread() {
-  thread_local std::unique_ptr<CharacterEscapes> escapes;
-  if (!escapes) escapes = std::make_unique<CharacterEscapes>();
-  return *escapes;
-}
+// thread's life, so they are exactly those of a conversion per character. Room
+// for a code page 936 character: one UTF-16 unit of at most three UTF-8 bytes, 9
+// characters escaped.
+struct UrlEscapes;
+constexpr size_t kRoom = 16;
+using CharacterEscapes = CharacterTable<char, kRoom>;
 
 // Writes the escapes of the characters of one block (bytes at `block`, the bits of
 // `starts` and `pairs` as ForEachCharacterBlock gives them) to out, which has room
-// for them and 16 bytes more; returns the end of what it wrote. A character's key
+// for them and kRoom bytes more; returns the end of what it wrote. A character's key
 // takes the next byte only when its first is a lead byte of the code page: 0x80
 // (the euro sign) and 0xFF stand alone in code page 936, and pairing them would
 // swallow the first byte of the next character and garble the rest of the text
 // ("\x80" "中文" would read as "€?形?"). A lead byte at the end of the text
 // meets the terminating zero byte and so has the key of a one-byte character.
-char* WriteEscapes(CharacterEscapes& escapes, const unsigned char* block, uint64_t starts, uint64_t pairs,
+// Compiled on its own, so that its loop keeps what it works on in registers.
+[[gnu::noinline]] char* WriteEscapes(CharacterEscapes& escapes, const unsigned char* block, uint64_t starts, uint64_t pairs,
                    char* out) {
   for (; starts != 0; starts &= starts - 1) {
     const int j = std::countr_zero(starts);
     const unsigned secondMask = 0U - static_cast<unsigned>(pairs >> j & 1);
-    const std::string_view escaped = escapes.Of(static_cast<unsigned>(block[j]) << 8 | (block[j + 1] & secondMask));
+    const unsigned char* const character = block + j;
+    const unsigned key = static_cast<unsigned>(character[0]) << 8 | (character[1] & secondMask);
+    const std::string_view escaped = escapes.Of(key, [&] {
+      return EscapeCharacter(std::string_view(reinterpret_cast<const char*>(character), (key & 0xFF) != 0 ? 2 : 1));
+    });
     // A copy of a whole entry beats one of the exact size; what it writes past
     // the escape, the next escape overwrites.
-    if (escaped.size() <= CharacterEscapes::kRoom)
-      std::memcpy(out, escaped.data(), CharacterEscapes::kRoom);
+    if (escaped.size() <= kRoom)
+      std::memcpy(out, escaped.data(), kRoom);
     else
       std::memcpy(out, escaped.data(), escaped.size());
     out += escaped.size();
@@ -128,8 +92,8 @@ Text EncodeUrl(const Text& text) {
   // "%E2%82%AC"; an ASCII byte at most 3, a double-byte character 9). So the
   // buffer takes 9 bytes per byte of the text, and the result copied out of it at
   // most as much again; one walk over the text is quicker than two.
-  CharacterEscapes& escapes = EscapesOfThisThread();
-  const uint64_t room = 9 * static_cast<uint64_t>(TextLength(text)) + CharacterEscapes::kRoom;
+  CharacterEscapes& escapes = TableOfThisThread<UrlEscapes, char, kRoom>();
+  const uint64_t room = 9 * static_cast<uint64_t>(TextLength(text)) + kRoom;
   if (room > SIZE_MAX) FailOutOfMemory(SIZE_MAX);
   const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(room)]);
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.CString());  // zero-terminated
