@@ -14,68 +14,79 @@ namespace {
 // would end the literal.
 constexpr char kApostropheSubstitute[] = "\xA1\xAF";
 
-// How the walks below see each byte: the first byte of a swap, a lead byte (which
-// takes the next byte along, so that nothing is found beginning on a trail byte;
-// 0x80, the euro sign, is a character of its own and must not hide what follows
-// it) or any other byte.
+// How a walk below sees each byte: the first byte of one of its swaps, a lead
+// byte of the code page, or any other byte.
 enum class ByteKind : unsigned char { kOther, kLead, kSwap };
 
-template <size_t N>
-std::array<ByteKind, 256> ByteKinds(const char (&swapBytes)[N]) {
+std::array<ByteKind, 256> ByteKinds(std::string_view swapStarts) {
   const std::array<bool, 256>& leads = AnsiLeadByteTable();
   std::array<ByteKind, 256> kinds{};
   for (int byte = 0; byte < 256; ++byte) kinds[byte] = leads[byte] ? ByteKind::kLead : ByteKind::kOther;
-  for (size_t i = 0; i + 1 < N; ++i) kinds[static_cast<unsigned char>(swapBytes[i])] = ByteKind::kSwap;
+  for (const char c : swapStarts) kinds[static_cast<unsigned char>(c)] = ByteKind::kSwap;
   return kinds;
 }
 
-// Copies the character that begins with c (already read) and moves p past it.
-char* CopyCharacter(char c, const char*& p, const char* end, char* out) {
-  *out++ = c;
-  if (AnsiLeadByteTable()[static_cast<unsigned char>(c)] && p < end) *out++ = *p++;
-  return out;
-}
-
-// What the literal can hold, in one walk over the text: CR LF pairs become the
-// placeholder "{$}", a CR that then begins the text is dropped, "\u" becomes the
-// "%u" that unescape() reads and apostrophes become their substitute. Each swap
-// is looked for only where a character begins, as replacing one swap after
-// another over the whole text would; doing them in one walk gives the same bytes,
-// since the swaps begin with different bytes and none puts in what another looks
-// for.
-std::string PrepareForLiteral(std::string_view text) {
-  static const std::array<ByteKind, 256> kinds = ByteKinds("\r\\'");
-  std::string prepared(2 * text.size(), '\0');  // an apostrophe's substitute is the longest growth
-  char* out = prepared.data();
+// Copies the text's characters to out and returns the end of what it wrote,
+// except that where a character begins with a swap's first byte, swap(c, p, out)
+// may write a swap instead: given that byte c, already read, it moves p past what
+// it replaces and out past what it writes, and says whether it did. Swaps are
+// looked for only where a character begins: a lead byte takes the next byte
+// along, so nothing is found on a trail byte (and 0x80, the euro sign, is a
+// character of its own that must not hide what follows it).
+template <class Swap>
+char* CopySwapping(std::string_view text, char* out, const std::array<ByteKind, 256>& kinds, Swap swap) {
+  const std::array<bool, 256>& leads = AnsiLeadByteTable();
   const char* p = text.data();
   const char* const end = p + text.size();
-  if (text.starts_with('\r') && !text.starts_with("\r\n")) ++p;
   while (p < end) {
     const char c = *p++;
     switch (kinds[static_cast<unsigned char>(c)]) {
       case ByteKind::kOther:
         *out++ = c;
         break;
+      case ByteKind::kSwap:
+        if (swap(c, p, out)) break;
+        [[fallthrough]];
       case ByteKind::kLead:
         *out++ = c;
-        if (p < end) *out++ = *p++;
-        break;
-      case ByteKind::kSwap:
-        if (c == '\'') {
-          out = std::copy_n(kApostropheSubstitute, 2, out);
-        } else if (c == '\r' && p < end && *p == '\n') {
-          out = std::copy_n("{$}", 3, out);
-          ++p;
-        } else if (c == '\\' && p < end && *p == 'u') {
-          out = std::copy_n("%u", 2, out);
-          ++p;
-        } else {
-          out = CopyCharacter(c, p, end, out);
-        }
+        if (leads[static_cast<unsigned char>(c)] && p < end) *out++ = *p++;
         break;
     }
   }
-  prepared.resize(static_cast<size_t>(out - prepared.data()));
+  return out;
+}
+
+// Whether the text at p, up to end, begins with `what`; if so, moves p past it.
+bool Skip(const char*& p, const char* end, std::string_view what) {
+  if (!std::string_view(p, static_cast<size_t>(end - p)).starts_with(what)) return false;
+  p += what.size();
+  return true;
+}
+
+// What the literal can hold, in one walk over the text: CR LF pairs become the
+// placeholder "{$}", a CR that then begins the text is dropped, "\u" becomes the
+// "%u" that unescape() reads and apostrophes become their substitute. Doing the
+// swaps in one walk gives the bytes of doing them one after another over the
+// whole text: they begin with different bytes, and none puts in what another
+// looks for.
+std::string PrepareForLiteral(std::string_view text) {
+  static const std::array<ByteKind, 256> kinds = ByteKinds("\r\\'");
+  if (text.starts_with('\r') && !text.starts_with("\r\n")) text.remove_prefix(1);
+  std::string prepared(2 * text.size(), '\0');  // an apostrophe's substitute is the longest growth
+  const char* const end = text.data() + text.size();
+  char* const written = CopySwapping(text, prepared.data(), kinds, [end](char c, const char*& p, char*& out) {
+    if (c == '\'') {
+      out = std::copy_n(kApostropheSubstitute, 2, out);
+    } else if (c == '\r' && Skip(p, end, "\n")) {
+      out = std::copy_n("{$}", 3, out);
+    } else if (c == '\\' && Skip(p, end, "u")) {
+      out = std::copy_n("%u", 2, out);
+    } else {
+      return false;
+    }
+    return true;
+  });
+  prepared.resize(static_cast<size_t>(written - prepared.data()));
   return prepared;
 }
 
@@ -83,34 +94,19 @@ std::string PrepareForLiteral(std::string_view text) {
 // every "’" becomes an apostrophe, every "{$}" a CR LF pair. Both shorten the
 // text, so the walk never writes ahead of what it reads.
 void RestoreSwapped(std::string& decoded) {
-  static const std::array<ByteKind, 256> kinds = ByteKinds("{\xA1");
-  char* out = decoded.data();
-  const char* p = decoded.data();
-  const char* const end = p + decoded.size();
-  while (p < end) {
-    const char c = *p++;
-    switch (kinds[static_cast<unsigned char>(c)]) {
-      case ByteKind::kOther:
-        *out++ = c;
-        break;
-      case ByteKind::kLead:
-        *out++ = c;
-        if (p < end) *out++ = *p++;
-        break;
-      case ByteKind::kSwap:
-        if (c == kApostropheSubstitute[0] && p < end && *p == kApostropheSubstitute[1]) {
-          *out++ = '\'';
-          ++p;
-        } else if (c == '{' && std::string_view(p, end - p).starts_with("$}")) {
-          out = std::copy_n("\r\n", 2, out);
-          p += 2;
-        } else {
-          out = CopyCharacter(c, p, end, out);
-        }
-        break;
+  static const std::array<ByteKind, 256> kinds = ByteKinds("{\xA1");  // the substitute begins with A1
+  const char* const end = decoded.data() + decoded.size();
+  char* const written = CopySwapping(decoded, decoded.data(), kinds, [end](char c, const char*& p, char*& out) {
+    if (c == kApostropheSubstitute[0] && Skip(p, end, kApostropheSubstitute + 1)) {
+      *out++ = '\'';
+    } else if (c == '{' && Skip(p, end, "$}")) {
+      out = std::copy_n("\r\n", 2, out);
+    } else {
+      return false;
     }
-  }
-  decoded.resize(static_cast<size_t>(out - decoded.data()));
+    return true;
+  });
+  decoded.resize(static_cast<size_t>(written - decoded.data()));
 }
 
 }  // namespace
