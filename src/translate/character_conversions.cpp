@@ -6,8 +6,8 @@
 
 namespace {
 
-// Natively and in code page 936 every character is one UTF-16 unit, and every
-// unit one or two bytes.
+// The two tables. Their room: natively and in code page 936 a character is one
+// UTF-16 unit, and a unit one or two bytes.
 struct WideOfAnsi;
 struct AnsiOfWide;
 

@@ -11,7 +11,9 @@
 #include <utility>
 
 // Each entry keeps up to kRoom units; a longer result is made anew each time its
-// character comes. The entries' room is not touched before a character comes.
+// character comes. Only the sizes are set up front: an entry's room is first
+// touched when its character comes, so a table takes memory for the characters
+// met rather than for all 65536.
 template <class Unit, size_t kRoom>
 class CharacterTable {
  public:
@@ -44,7 +46,6 @@ class CharacterTable {
     return std::basic_string_view<Unit>(units_[key].data(), result.size());
   }
 
-  // Apart, so that a walk that needs only sizes reads the small table.
   std::array<unsigned char, kKeys> sizes_;
   std::array<std::array<Unit, kRoom>, kKeys> units_;
   std::basic_string<Unit> overflow_;
