@@ -34,19 +34,6 @@ constexpr uint64_t TrailBits(uint64_t leads, bool firstIsTrail) {
   return ((leads << 1) & (kOddPositions ^ oddRuns)) | uint64_t{firstIsTrail};
 }
 
-// Bit j: byte j of the block (count bytes, at most 64) is a lead byte.
-inline uint64_t LeadBits(const unsigned char* block, size_t count, const std::array<bool, 256>& leadBytes) {
-  uint64_t leads = 0;
-  if (count < 64) {
-    for (size_t j = 0; j < count; ++j) leads |= uint64_t{leadBytes[block[j]]} << j;
-    return leads;
-  }
-  // A whole block in straight-line code: the shifts become constants.
-#pragma GCC unroll 64
-  for (unsigned j = 0; j < 64; ++j) leads |= uint64_t{leadBytes[block[j]]} << j;
-  return leads;
-}
-
 // Calls onBlock(base, starts, pairs) for each block of up to 64 bytes of the text
 // in order: bit j of `starts` is set when byte base + j begins a character, bit j
 // of `pairs` when that byte is also a lead byte that takes the next byte along (a
@@ -58,7 +45,8 @@ void ForEachCharacterBlock(std::string_view text, OnBlock onBlock) {
   bool firstIsTrail = false;
   for (size_t base = 0; base < text.size(); base += 64) {
     const size_t count = std::min<size_t>(64, text.size() - base);
-    const uint64_t leads = LeadBits(bytes + base, count, leadBytes);
+    uint64_t leads = 0;
+    for (size_t j = 0; j < count; ++j) leads |= uint64_t{leadBytes[bytes[base + j]]} << j;
     const uint64_t inText = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const uint64_t starts = ~TrailBits(leads, firstIsTrail) & inText;
     const uint64_t pairs = leads & starts;
