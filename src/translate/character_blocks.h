@@ -1,7 +1,7 @@
 // The code page's character walk over a long text, 64 bytes at a time: which
-// bytes begin a character, and which of those are lead bytes that take the byte
-// after them along. A walk byte by byte waits at every step for the one before;
-// as bit masks, the characters of a block can be worked on side by side.
+// bytes begin a character. A walk byte by byte waits at every step for the one
+// before (a lead byte takes the next byte along); as bit masks, the characters of
+// a block can be worked on side by side.
 #pragma once
 
 #include <algorithm>
@@ -34,10 +34,8 @@ constexpr uint64_t TrailBits(uint64_t leads, bool firstIsTrail) {
   return ((leads << 1) & (kOddPositions ^ oddRuns)) | uint64_t{firstIsTrail};
 }
 
-// Calls onBlock(base, starts, pairs) for each block of up to 64 bytes of the text
-// in order: bit j of `starts` is set when byte base + j begins a character, bit j
-// of `pairs` when that byte is also a lead byte that takes the next byte along (a
-// lead byte at the end of the text has no next byte, but its bit is set too).
+// Calls onBlock(base, starts) for each block of up to 64 bytes of the text in
+// order: bit j of `starts` is set when byte base + j begins a character.
 template <class OnBlock>
 void ForEachCharacterBlock(std::string_view text, OnBlock onBlock) {
   const std::array<bool, 256>& leadBytes = AnsiLeadByteTable();
@@ -49,8 +47,7 @@ void ForEachCharacterBlock(std::string_view text, OnBlock onBlock) {
     for (size_t j = 0; j < count; ++j) leads |= uint64_t{leadBytes[bytes[base + j]]} << j;
     const uint64_t inText = count == 64 ? ~uint64_t{0} : (uint64_t{1} << count) - 1;
     const uint64_t starts = ~TrailBits(leads, firstIsTrail) & inText;
-    const uint64_t pairs = leads & starts;
-    firstIsTrail = (pairs >> 63) != 0;
-    onBlock(base, starts, pairs);
+    firstIsTrail = (leads & starts) >> 63 != 0;  // a lead byte that begins a character ends the block
+    onBlock(base, starts);
   }
 }

@@ -1,7 +1,6 @@
 // What a conversion gives for each character, made the first time the character
 // comes and then looked up: a long text repeats few distinct characters. Keys are
-// 16 bits: for an ANSI character its first byte << 8 | its second byte (0 for a
-// one-byte character, since no Text holds a zero byte), for UTF-16 the unit.
+// 16 bits: for an ANSI character built from its bytes, for UTF-16 the unit.
 #pragma once
 
 #include <array>

@@ -45,31 +45,32 @@ std::string EscapeCharacter(std::string_view character) {
 }
 
 // The escapes of each character, made the first time it comes and kept for the
-// thread's life, so they are exactly those of a conversion per character. Room
-// for a code page 936 character: one UTF-16 unit of at most three UTF-8 bytes, 9
-// characters escaped.
+// thread's life, so they are exactly those of a conversion per character. The key
+// is the two bytes where the character begins: the second belongs to it only when
+// the first is a lead byte of the code page, and for one at the end of the text it
+// is the terminating zero byte. Keying by both bytes whatever the first is spares
+// the walk a step per character; the bytes that follow a one-byte character take
+// a few more entries. Room for a code page 936 character: one UTF-16 unit of at
+// most three UTF-8 bytes, 9 characters escaped.
 struct UrlEscapes;
 constexpr size_t kRoom = 16;
 using CharacterEscapes = CharacterTable<char, kRoom>;
 
 // Writes the escapes of the characters of one block (bytes at `block`, the bits of
-// `starts` and `pairs` as ForEachCharacterBlock gives them) to out, which has room
-// for them and kRoom bytes more; returns the end of what it wrote. A character's key
-// takes the next byte only when its first is a lead byte of the code page: 0x80
-// (the euro sign) and 0xFF stand alone in code page 936, and pairing them would
-// swallow the first byte of the next character and garble the rest of the text
-// ("\x80" "中文" would read as "€?形?"). A lead byte at the end of the text
-// meets the terminating zero byte and so has the key of a one-byte character.
+// `starts` as ForEachCharacterBlock gives them) to out, which has room for them
+// and kRoom bytes more; returns the end of what it wrote. Only a lead byte of the
+// code page takes the next byte along: 0x80 (the euro sign) and 0xFF stand alone
+// in code page 936, and pairing them would swallow the first byte of the next
+// character and garble the rest of the text ("\x80" "中文" would read as "€?形?").
 // Compiled on its own, so that its loop keeps what it works on in registers.
-[[gnu::noinline]] char* WriteEscapes(CharacterEscapes& escapes, const unsigned char* block, uint64_t starts, uint64_t pairs,
-                   char* out) {
+[[gnu::noinline]] char* WriteEscapes(CharacterEscapes& escapes, const unsigned char* block, uint64_t starts,
+                                     char* out) {
   for (; starts != 0; starts &= starts - 1) {
-    const int j = std::countr_zero(starts);
-    const unsigned secondMask = 0U - static_cast<unsigned>(pairs >> j & 1);
-    const unsigned char* const character = block + j;
-    const unsigned key = static_cast<unsigned>(character[0]) << 8 | (character[1] & secondMask);
+    const unsigned char* const character = block + std::countr_zero(starts);
+    const unsigned key = static_cast<unsigned>(character[0]) << 8 | character[1];
     const std::string_view escaped = escapes.Of(key, [&] {
-      return EscapeCharacter(std::string_view(reinterpret_cast<const char*>(character), (key & 0xFF) != 0 ? 2 : 1));
+      const bool pair = AnsiLeadByteTable()[character[0]] && character[1] != 0;
+      return EscapeCharacter(std::string_view(reinterpret_cast<const char*>(character), pair ? 2 : 1));
     });
     // A copy of a whole entry beats one of the exact size; what it writes past
     // the escape, the next escape overwrites.
@@ -98,8 +99,8 @@ Text EncodeUrl(const Text& text) {
   const std::unique_ptr<char[]> buffer(new char[static_cast<size_t>(room)]);
   const auto* const bytes = reinterpret_cast<const unsigned char*>(text.CString());  // zero-terminated
   char* end = buffer.get();
-  ForEachCharacterBlock(text.View(), [&](size_t base, uint64_t starts, uint64_t pairs) {
-    end = WriteEscapes(escapes, bytes + base, starts, pairs, end);
+  ForEachCharacterBlock(text.View(), [&](size_t base, uint64_t starts) {
+    end = WriteEscapes(escapes, bytes + base, starts, end);
   });
   const size_t size = static_cast<size_t>(end - buffer.get());
   if (size > INT32_MAX) FailOutOfMemory(size);  // beyond what a Text can count

@@ -10,41 +10,30 @@
 
 namespace {
 
-struct Walked {
-  std::vector<bool> starts;
-  std::vector<bool> pairs;
-};
-
 // The code page's walk one byte at a time: a lead byte (0x81-0xFE in code page
-// 936) takes the byte after it, whatever that is; a lead byte at the end takes
-// nothing but still counts as pairing.
-Walked WalkByteByByte(std::string_view text) {
-  Walked walked{std::vector<bool>(text.size()), std::vector<bool>(text.size())};
+// 936) takes the byte after it, whatever that is. True where a character begins.
+std::vector<bool> WalkByteByByte(std::string_view text) {
+  std::vector<bool> starts(text.size());
   for (size_t i = 0; i < text.size();) {
     const auto byte = static_cast<unsigned char>(text[i]);
-    const bool lead = byte >= 0x81 && byte <= 0xFE;
-    walked.starts[i] = true;
-    walked.pairs[i] = lead;
-    i += lead ? 2 : 1;
+    starts[i] = true;
+    i += byte >= 0x81 && byte <= 0xFE ? 2 : 1;
   }
-  return walked;
+  return starts;
 }
 
-Walked WalkByBlocks(std::string_view text) {
-  Walked walked{std::vector<bool>(text.size()), std::vector<bool>(text.size())};
+std::vector<bool> WalkByBlocks(std::string_view text) {
+  std::vector<bool> walked(text.size());
   size_t expectedBase = 0;
-  ForEachCharacterBlock(text, [&](size_t base, uint64_t starts, uint64_t pairs) {
+  ForEachCharacterBlock(text, [&](size_t base, uint64_t starts) {
     EXPECT_EQ(base, expectedBase);
     expectedBase += 64;
     for (size_t j = 0; j < 64; ++j) {
       const bool start = starts >> j & 1;
-      const bool pair = pairs >> j & 1;
-      if (base + j >= text.size()) {
-        EXPECT_FALSE(start || pair) << "bit past the end: " << base + j;
-        continue;
-      }
-      walked.starts[base + j] = start;
-      walked.pairs[base + j] = pair;
+      if (base + j < text.size())
+        walked[base + j] = start;
+      else
+        EXPECT_FALSE(start) << "bit past the end: " << base + j;
     }
   });
   EXPECT_GE(expectedBase, text.size());
@@ -52,12 +41,10 @@ Walked WalkByBlocks(std::string_view text) {
 }
 
 void ExpectSameWalk(std::string_view text) {
-  const Walked expected = WalkByteByByte(text);
-  const Walked actual = WalkByBlocks(text);
-  for (size_t i = 0; i < text.size(); ++i) {
-    ASSERT_EQ(actual.starts[i], expected.starts[i]) << "start at " << i << " of " << text.size();
-    ASSERT_EQ(actual.pairs[i], expected.pairs[i]) << "pair at " << i << " of " << text.size();
-  }
+  const std::vector<bool> expected = WalkByteByByte(text);
+  const std::vector<bool> actual = WalkByBlocks(text);
+  for (size_t i = 0; i < text.size(); ++i)
+    ASSERT_EQ(actual[i], expected[i]) << "start at " << i << " of " << text.size();
 }
 
 // Runs of lead bytes of every length up to three blocks, starting at every
