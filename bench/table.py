@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The measurement table of tools/bench: each of the program's figures beside a
 reference measured in the same run on the same machine. Ratios are fanyi over
-the reference, so below 1 is faster (or smaller) than the reference.
+the reference, so below 1 is faster (or smaller) than the reference. A row with
+a goal shows it beside the ratio, and whether this run met it.
 
 Usage: table.py --native DIR --win64 DIR --win32 DIR
   (builds with the targets tools/bench builds)"""
@@ -38,6 +39,20 @@ def stripped_size(arch, program):
         return copy.stat().st_size
 
 
+# Goals: the most a row's ratio (or, for a size, its bytes) may be.
+ENCODE_GOAL = 0.25
+DECODE_GOAL = 0.5
+START_UP_GOAL = 1.1
+WIN32_SIZE_GOAL = 400_000
+
+
+def goal_text(limit, value, shown=None):
+    """'≤ limit' and whether value meets it, or '—' for a row without a goal."""
+    if limit is None:
+        return "—"
+    return f"≤ {shown or limit} " + ("met" if value <= limit else "MISSED")
+
+
 def size_text(size):
     return f"{size:,} B = {size / 1024:.0f} KiB"
 
@@ -56,17 +71,18 @@ def main():
         parser.add_argument("--" + name, required=True, type=lambda p: pathlib.Path(p).resolve())
     args = parser.parse_args()
 
-    rows = []  # (what, fanyi, reference, ratio)
+    rows = []  # (what, fanyi, reference, ratio, goal)
 
-    def timed(what, ours, reference_name, reference):
-        rows.append((what, f"{ours:.2f} ms", f"{reference_name} {reference:.2f} ms", ours / reference))
+    def timed(what, ours, reference_name, reference, goal=None):
+        ratio = ours / reference
+        rows.append((what, f"{ours:.2f} ms", f"{reference_name} {reference:.2f} ms", ratio, goal_text(goal, ratio)))
         print(f"  {what}: done", file=sys.stderr)
 
     print("measuring (a few minutes)...", file=sys.stderr)
     native, node = encode_vs_node.measure(args.native / "bench" / "file_bench")
-    timed("EncodeUrl, 1 MiB mixed text", native, "Node encodeURIComponent", node)
+    timed("EncodeUrl, 1 MiB mixed text", native, "Node encodeURIComponent", node, ENCODE_GOAL)
     native, node = decode_vs_node.measure(args.native / "bench" / "file_bench")
-    timed("DecodeEscapes, 1 MiB escape-heavy", native, "Node script, same steps", node)
+    timed("DecodeEscapes, 1 MiB escape-heavy", native, "Node script, same steps", node, DECODE_GOAL)
     ours, limit = extract_vs_memchr(args.native)
     timed("ExtractTranslation, 16 MiB reply", ours, "memchr scan", limit)
     visit, plain, pump, rounds = web_read.measure(str(args.win64), 3)
@@ -75,7 +91,7 @@ def main():
     runs = 15
     medians = start_up.measure(args.win64, runs)
     timed(f"start-up to visible window (Wine, median of {runs})", medians["fanyi"], "minimal window",
-          medians["minimal"])
+          medians["minimal"], START_UP_GOAL)
     timed("  first start, writes SkinEngine.dll", medians["fanyi_first"], "minimal window", medians["minimal"])
     served = gateway_vs_fixture.measure(args.native / "gateway" / "fanyi-gateway")
     ours, fixture = served["gateway"], served["fixture"]
@@ -91,16 +107,17 @@ def main():
         build = getattr(args, arch)
         ours = stripped_size(arch, build / "src" / "shell" / "fanyi.exe")
         reference = stripped_size(arch, build / "bench" / "minimal_window.exe")
+        limit = WIN32_SIZE_GOAL if arch == "win32" else None
         rows.append((f"fanyi.exe size, {arch} build, stripped", size_text(ours), f"minimal window {size_text(reference)}",
-                     ours / reference))
+                     ours / reference, goal_text(limit, ours, limit and f"{limit // 1000} KB")))
 
-    header = ("measurement", "fanyi", "reference (same run)", "ratio")
-    table = [header] + [(what, ours, reference, f"{ratio:.2f}") for what, ours, reference, ratio in rows]
-    widths = [max(len(row[i]) for row in table) for i in range(4)]
+    header = ("measurement", "fanyi", "reference (same run)", "ratio", "goal")
+    table = [header] + [(what, ours, reference, f"{ratio:.2f}", goal) for what, ours, reference, ratio, goal in rows]
+    widths = [max(len(row[i]) for row in table) for i in range(5)]
 
     def line(row):
         cells = [cell.ljust(width) for cell, width in zip(row[:3], widths)]
-        return "  ".join(cells + [row[3].rjust(widths[3])])
+        return "  ".join(cells + [row[3].rjust(widths[3]), row[4].ljust(widths[4])]).rstrip()
 
     print(f"fanyi benchmarks on {machine()}")
     print("ratio = fanyi / reference: below 1 is faster or smaller than the reference")

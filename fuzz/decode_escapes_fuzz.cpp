@@ -1,5 +1,7 @@
-// DecodeEscapes: never longer than its (well-formed) input, plain text passes through, "\uXXXX"
-// spellings of a text decode back to it, and the result ends at the first U+0000.
+// DecodeEscapes: the same bytes as the decoding done step by step, one swap after
+// another over the whole text and each conversion on the whole text; never longer
+// than its (well-formed) input, plain text passes through, "\uXXXX" spellings of a
+// text decode back to it, and the result ends at the first U+0000.
 #include <cstdio>
 #include <string>
 
@@ -7,6 +9,7 @@
 #include "fuzz/fuzz_input.h"
 #include "translate/code_page.h"
 #include "translate/escapes.h"
+#include "translate/script_string.h"
 
 namespace {
 
@@ -47,6 +50,19 @@ Text AsDecoded(const Text& text) {
   return ReplaceCodePageSubtext(ReplaceCodePageSubtext(converted, "\xA1\xAF", "'"), "{$}", "\r\n");
 }
 
+// The decoding as its steps read: four swaps, the literal and unescape(), two
+// swaps back.
+Text DecodeStepByStep(const Text& text) {
+  Text prepared = ReplaceCodePageSubtext(text, "\r\n", "{$}");
+  if (CharCodeAt(prepared, 1) == '\r') prepared = TextRight(prepared, TextLength(prepared) - 1);
+  prepared = ReplaceCodePageSubtext(prepared, "\\u", "%u");
+  prepared = ReplaceCodePageSubtext(prepared, "'", "\xA1\xAF");
+  std::optional<std::u16string> literal = EvaluateQuotedLiteral(AnsiToWide(prepared.View()));
+  if (!literal) return Text();
+  const Text decoded(WideToAnsi(Unescape(std::move(*literal))));
+  return ReplaceCodePageSubtext(ReplaceCodePageSubtext(decoded, "\xA1\xAF", "'"), "{$}", "\r\n");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -55,6 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Text text = input.NextText();
 
   const Text decoded = DecodeEscapes(text);
+  FUZZ_CHECK(decoded == DecodeStepByStep(text));
   FUZZ_CHECK(decoded.View().find('\0') == std::string_view::npos);
   if (IsWellFormedAnsi(text.View())) FUZZ_CHECK(TextLength(decoded) <= TextLength(text));
   FUZZ_CHECK(DecodeEscapes(text) == decoded);

@@ -1,5 +1,6 @@
-// EncodeUrl: the result holds only unreserved ASCII and "%XX" escapes with two
-// uppercase hex digits, and percent-decoding it gives the text's UTF-8 form, which
+// EncodeUrl: the same bytes as the encoding done step by step as its contract
+// reads (each character converted on its own); the result holds only unreserved
+// ASCII and "%XX" escapes with two uppercase hex digits, and percent-decoding it gives the text's UTF-8 form, which
 // converts back to the text when it is well-formed in the code page. ASCII text
 // encodes byte for byte as the rule says, and in any text every unreserved ASCII
 // character outside a double-byte character stands raw, in order. The encoded text
@@ -89,6 +90,28 @@ std::string UnreservedSingleBytes(std::string_view text) {
   return kept;
 }
 
+// The encoding step by step: a reserved ASCII byte escaped, any other copied; a
+// byte 0x80-0xFF, with the byte after it when it is a lead byte of the code page
+// (0x81-0xFE), converted on its own and every nonzero byte of its UTF-8 form
+// escaped.
+std::string EncodeStepByStep(std::string_view text) {
+  std::string encoded;
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x80) {
+      encoded += IsReserved(byte) ? EscapeOf(byte) : std::string(1, text[i]);
+      ++i;
+      continue;
+    }
+    const size_t length = byte >= 0x81 && byte <= 0xFE && i + 1 < text.size() ? 2 : 1;
+    const ByteSet utf8 = AnsiToUtf8(Text(text.substr(i, length)));
+    for (const char byte : utf8.View())
+      if (byte != '\0') encoded += EscapeOf(static_cast<unsigned char>(byte));
+    i += length;
+  }
+  return encoded;
+}
+
 // UTF-8 of the basic plane (all that GBK reaches) to UTF-16; nullopt otherwise.
 std::optional<std::u16string> Utf8ToWide(std::string_view utf8) {
   std::u16string wide;
@@ -115,6 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const Text text = input.NextText();
 
   const Text encoded = EncodeUrl(text);
+  FUZZ_CHECK(encoded.View() == EncodeStepByStep(text.View()));
   const std::optional<std::string> decoded = PercentDecode(encoded.View());
   FUZZ_CHECK(decoded);
   // Escapes and reserved bytes already checked, the raw bytes are exactly the

@@ -42,9 +42,9 @@ char16_t SingleEscape(char16_t c) {
 
 }  // namespace
 
-std::optional<std::u16string> EvaluateQuotedLiteral(std::u16string_view body) {
-  // The value is never longer than the body: fill a buffer of that size.
-  std::u16string value(body.size(), u'\0');
+std::optional<std::u16string> EvaluateQuotedLiteral(std::u16string body) {
+  // The value is written over the body: it never gets ahead of what it reads.
+  std::u16string& value = body;
   size_t n = 0;
   size_t i = 0;
   while (i < body.size()) {
@@ -84,11 +84,11 @@ std::optional<std::u16string> EvaluateQuotedLiteral(std::u16string_view body) {
     }
   }
   value.resize(n);
-  return value;
+  return std::move(value);
 }
 
-std::u16string Unescape(std::u16string_view text) {
-  std::u16string result(text.size(), u'\0');  // never longer than the text
+std::u16string Unescape(std::u16string text) {
+  std::u16string& result = text;  // written over the text: never ahead of what it reads
   size_t n = 0;
   size_t i = 0;
   while (i < text.size()) {
@@ -108,5 +108,5 @@ std::u16string Unescape(std::u16string_view text) {
     result[n++] = c;
   }
   result.resize(n);
-  return result;
+  return std::move(result);
 }
