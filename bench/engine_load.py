@@ -37,6 +37,9 @@ from support.service import CLIENT_KEY, free_port
 
 TEXTS = [f"压力测试第{i}句" for i in range(1000)]
 CACHE_ON_BYTES = 64 << 20
+SECONDS = 60
+CONNECTIONS = 256
+ENGINE_DELAY = 0.05  # seconds
 
 
 def translate_path(text):
@@ -160,7 +163,7 @@ def run_gateway(command, config_head, engine_port, cache_bytes, seconds, connect
             gateway.wait()
 
 
-def measure(command, config_head="", seconds=60, connections=256, delay=0.05):
+def measure(command, config_head="", seconds=SECONDS, connections=CONNECTIONS, delay=ENGINE_DELAY):
     """Rows: (name, wrk figures and RSS) for the fake alone, the gateway with the cache
     off and with it on."""
     fake, engine_port = start_fake(delay)
@@ -180,9 +183,9 @@ def measure(command, config_head="", seconds=60, connections=256, delay=0.05):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--seconds", type=int, default=60)
-    parser.add_argument("--connections", type=int, default=256)
-    parser.add_argument("--delay", type=float, default=0.05, help="the fake engine's answer time in seconds")
+    parser.add_argument("--seconds", type=int, default=SECONDS)
+    parser.add_argument("--connections", type=int, default=CONNECTIONS)
+    parser.add_argument("--delay", type=float, default=ENGINE_DELAY, help="the fake engine's answer time in seconds")
     parser.add_argument("--config-head", help="TOML put before the engine tables ({port} replaced)")
     parser.add_argument("command", nargs="+", help="the gateway's command line, with {config} and {port}")
     options = parser.parse_args()

@@ -38,6 +38,12 @@ class Server:
             raise RuntimeError(f"{argv[0]} did not start: {line!r}")
         self.port = int(match[1])
 
+    def resident_mb(self):
+        """The process's resident memory now, in MB."""
+        with open(f"/proc/{self.process.pid}/status") as status:
+            kib = next(int(line.split()[1]) for line in status if line.startswith("VmRSS:"))
+        return kib * 1024 / 1e6
+
     def stop(self):
         self.process.terminate()
         self.process.wait(30)
@@ -69,10 +75,11 @@ def measure(gateway, seconds=5):
     with tempfile.TemporaryDirectory(prefix="gateway-bench-") as scratch:
         for name, argv in commands(gateway).items():
             with open(os.path.join(scratch, name + ".log"), "wb") as log:
-                starts = []
+                starts, resident = [], []
                 for _ in range(STARTS):
                     server = Server(argv, log)
                     starts.append((server.listening - server.started) * 1000)
+                    resident.append(server.resident_mb())  # the data is loaded before it listens
                     server.stop()
                 server = Server(argv, log)
                 try:
@@ -80,7 +87,8 @@ def measure(gateway, seconds=5):
                     rate, p99 = load(server, seconds)
                 finally:
                     server.stop()
-            results[name] = {"rps": rate, "p99_ms": p99, "start_ms": statistics.median(starts)}
+            results[name] = {"rps": rate, "p99_ms": p99, "start_ms": statistics.median(starts),
+                             "resident_mb": statistics.median(resident)}
     return results
 
 

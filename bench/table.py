@@ -17,6 +17,7 @@ import tempfile
 
 import decode_vs_node
 import encode_vs_node
+import engine_load
 import gateway_vs_fixture
 import start_up
 import web_read
@@ -39,18 +40,35 @@ def stripped_size(arch, program):
         return copy.stat().st_size
 
 
-# Goals: the most a row's ratio (or, for a size, its bytes) may be.
+# Goals: the most a row's ratio (or, where said, its figure) may be.
 ENCODE_GOAL = 0.25
 DECODE_GOAL = 0.5
 START_UP_GOAL = 1.1
 WIN32_SIZE_GOAL = 400_000
+GATEWAY_TIME_PER_REQUEST_GOAL = 0.05  # 20 times the fixture's requests per second
+GATEWAY_START_GOAL_MS = 500
+GATEWAY_RESIDENT_GOAL_MB = 150
+DICTIONARY_GOAL_MB_S = 5  # at least
+ENGINE_P99_SLACK_MS = 5  # over the engine's own p99
+RESIDENT_DRIFT = 1.05  # the most memory may grow over an engine load run
 
 
-def goal_text(limit, value, shown=None):
-    """'≤ limit' and whether value meets it, or '—' for a row without a goal."""
+def goal_text(limit, value, shown=None, at_least=False):
+    """'≤ limit' (or '≥') and whether value meets it, or '—' for a row without a goal."""
     if limit is None:
         return "—"
-    return f"≤ {shown or limit} " + ("met" if value <= limit else "MISSED")
+    met = value >= limit if at_least else value <= limit
+    return f"{'≥' if at_least else '≤'} {shown or limit} " + ("met" if met else "MISSED")
+
+
+def dictionary_vs_decoding(native):
+    """(Chinese to English MB/s, a plain UTF-8 decoding pass MB/s) on the same 1 MiB."""
+    report = json.loads(subprocess.run(
+        [str(native / "bench" / "dictionary_bench"), "--benchmark_format=json", "--benchmark_min_time=1",
+         "--benchmark_filter=BM_ChineseToEnglish|BM_DecodeUtf8", str(native / "gateway" / "fanyi-dictionary.bin")],
+        check=True, capture_output=True, text=True).stdout)
+    rates = {b["name"]: b["bytes_per_second"] / 1e6 for b in report["benchmarks"]}
+    return rates["BM_ChineseToEnglish"], rates["BM_DecodeUtf8"]
 
 
 def size_text(size):
@@ -96,13 +114,42 @@ def main():
     served = gateway_vs_fixture.measure(args.native / "gateway" / "fanyi-gateway")
     ours, fixture = served["gateway"], served["fixture"]
     conns = gateway_vs_fixture.CONNECTIONS
+    ratio = fixture["rps"] / ours["rps"]
     rows.append((f"fanyi-gateway, time per request, wrk {conns} connections",
                  f"{1e6 / ours['rps']:.1f} us ({ours['rps']:,.0f}/s)",
                  f"Python fixture {1e6 / fixture['rps']:.1f} us ({fixture['rps']:,.0f}/s)",
-                 fixture["rps"] / ours["rps"]))
+                 ratio, goal_text(GATEWAY_TIME_PER_REQUEST_GOAL, ratio)))
     timed("  p99 latency of the same requests", ours["p99_ms"], "Python fixture", fixture["p99_ms"])
-    timed(f"fanyi-gateway start to listening (median of {gateway_vs_fixture.STARTS})", ours["start_ms"],
-          "Python fixture", fixture["start_ms"])
+    rows.append((f"fanyi-gateway start to listening (median of {gateway_vs_fixture.STARTS})",
+                 f"{ours['start_ms']:.2f} ms", f"Python fixture {fixture['start_ms']:.2f} ms",
+                 ours["start_ms"] / fixture["start_ms"],
+                 goal_text(GATEWAY_START_GOAL_MS, ours["start_ms"], f"{GATEWAY_START_GOAL_MS} ms")))
+    data_mb = (args.native / "gateway" / "fanyi-dictionary.bin").stat().st_size / 1e6
+    rows.append(("fanyi-gateway resident memory, dictionary loaded", f"{ours['resident_mb']:.1f} MB",
+                 f"its dictionary file {data_mb:.1f} MB", ours["resident_mb"] / data_mb,
+                 goal_text(GATEWAY_RESIDENT_GOAL_MB, ours["resident_mb"], f"{GATEWAY_RESIDENT_GOAL_MB} MB")))
+    print("  fanyi-gateway against the fixture: done", file=sys.stderr)
+    rate, decoding = dictionary_vs_decoding(args.native)
+    rows.append(("dictionary, Chinese to English, 1 MiB", f"{rate:.1f} MB/s", f"UTF-8 decoding pass {decoding:.0f} MB/s",
+                 decoding / rate, goal_text(DICTIONARY_GOAL_MB_S, rate, f"{DICTIONARY_GOAL_MB_S} MB/s", at_least=True)))
+    print("  dictionary: done", file=sys.stderr)
+    load = dict(engine_load.measure([str(args.native / "gateway" / "fanyi-gateway"), "--config", "{config}",
+                                     "--listen", "127.0.0.1:{port}"]))
+    engine_ms = engine_load.ENGINE_DELAY * 1000
+    alone = load["fake engine alone (reference)"]
+    for name in ("gateway, cache off", "gateway, cache on"):
+        row = load[name]
+        limit = alone["p99"] + ENGINE_P99_SLACK_MS if name.endswith("off") else None
+        rows.append((f"{name}: p99, engine answering in {engine_ms:.0f} ms, wrk {engine_load.CONNECTIONS} connections",
+                     f"{row['p99']:.1f} ms ({row['rps']:,.0f}/s, {row['errors']} errors)",
+                     f"the engine alone {alone['p99']:.1f} ms ({alone['rps']:,.0f}/s)", row["p99"] / alone["p99"],
+                     goal_text(limit, row["p99"] if row["errors"] == 0 else float("inf"),
+                               limit and f"engine's + {ENGINE_P99_SLACK_MS} ms, no errors")))
+        drift = row["rss_end"] / row["rss_start"]
+        rows.append((f"  resident memory over the {engine_load.SECONDS} s", f"{row['rss_end']:.1f} MiB at the end",
+                     f"after warm-up {row['rss_start']:.1f} MiB", drift,
+                     goal_text(RESIDENT_DRIFT, drift, "1.05 (flat)")))
+    print("  engine load: done", file=sys.stderr)
     for arch in ("win64", "win32"):
         build = getattr(args, arch)
         ours = stripped_size(arch, build / "src" / "shell" / "fanyi.exe")
