@@ -50,10 +50,15 @@ void OutlineSquare(HDC dc, const RECT& rect, Rgb colour) {
   FillSolid(dc, RECT{rect.right - 1, rect.top, rect.right, rect.bottom}, colour);
 }
 
-std::wstring WindowTextOf(HWND hwnd) {
-  std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
-  text.resize(static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
-  return text;
+WindowText::WindowText(HWND hwnd) {
+  const int capacity = GetWindowTextLengthW(hwnd) + 1;
+  if (capacity <= 1) return;
+  text_ = static_cast<wchar_t*>(HeapAlloc(GetProcessHeap(), 0, capacity * sizeof(wchar_t)));
+  if (text_) length_ = GetWindowTextW(hwnd, text_, capacity);
+}
+
+WindowText::~WindowText() {
+  if (text_) HeapFree(GetProcessHeap(), 0, text_);
 }
 
 UINT TextPrefixFlag(HWND hwnd) {

@@ -3,8 +3,6 @@
 
 #include <windows.h>
 
-#include <string>
-
 #include "skin_format.h"
 
 namespace skin {
@@ -29,7 +27,23 @@ void OutlineRounded(HDC dc, const RECT& rect, int radius, Rgb colour);
 // A one-pixel outline along the inside of rect, square.
 void OutlineSquare(HDC dc, const RECT& rect, Rgb colour);
 
-std::wstring WindowTextOf(HWND hwnd);
+// A window's text, read once, in a buffer from the process heap: the engine keeps
+// clear of the C++ runtime so that the program carries a small image.
+class WindowText {
+ public:
+  explicit WindowText(HWND hwnd);
+  ~WindowText();
+  WindowText(const WindowText&) = delete;
+  WindowText& operator=(const WindowText&) = delete;
+
+  const wchar_t* data() const { return text_; }
+  int size() const { return length_; }
+  bool empty() const { return length_ == 0; }
+
+ private:
+  wchar_t* text_ = nullptr;
+  int length_ = 0;
+};
 
 // Prefix (mnemonic) and focus cues as the keyboard state asks for them.
 UINT TextPrefixFlag(HWND hwnd);

@@ -39,11 +39,11 @@ void PaintGroupBox(HWND groupBox, HDC target) {
     frame.top += metrics.tmHeight / 2;
     OutlineRounded(dc, frame, radius, palette[Role::GroupLine]);
 
-    const std::wstring text = WindowTextOf(groupBox);
+    const WindowText text(groupBox);
     if (!text.empty()) {
       const UINT format = DT_SINGLELINE | TextPrefixFlag(groupBox);
       RECT measured{0, 0, rect.right, metrics.tmHeight};
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+      DrawTextW(dc, text.data(), text.size(), &measured, format | DT_CALCRECT);
       const int width = std::min<int>(measured.right, rect.right - 16);
       const LONG style = GetWindowLongW(groupBox, GWL_STYLE);
       int left = 8 + std::max(radius - 4, 0);
@@ -57,7 +57,7 @@ void PaintGroupBox(HWND groupBox, HDC target) {
       RECT caption{left, rect.top, left + width, rect.top + metrics.tmHeight};
       SetBkMode(dc, TRANSPARENT);
       SetTextColor(dc, ColourOf(IsWindowEnabled(groupBox) ? Role::GroupText : Role::DisabledText));
-      DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &caption, format | DT_END_ELLIPSIS);
+      DrawTextW(dc, text.data(), text.size(), &caption, format | DT_END_ELLIPSIS);
     }
     SelectObject(dc, oldFont);
   }

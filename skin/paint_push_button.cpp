@@ -9,7 +9,7 @@ namespace {
 
 // Draws the caption where the button's alignment styles put it.
 void DrawCaption(HWND button, HDC dc, RECT area, UINT prefixFlag) {
-  const std::wstring text = WindowTextOf(button);
+  const WindowText text(button);
   if (text.empty()) return;
   const LONG style = GetWindowLongW(button, GWL_STYLE);
   UINT format = prefixFlag;
@@ -24,7 +24,7 @@ void DrawCaption(HWND button, HDC dc, RECT area, UINT prefixFlag) {
     format |= DT_WORDBREAK;
   }
   RECT measured = area;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &measured, format | DT_CALCRECT);
+  DrawTextW(dc, text.data(), text.size(), &measured, format | DT_CALCRECT);
   const int height = measured.bottom - measured.top;
   switch (style & BS_VCENTER) {
     case BS_TOP: break;
@@ -32,7 +32,7 @@ void DrawCaption(HWND button, HDC dc, RECT area, UINT prefixFlag) {
     default: area.top += (area.bottom - area.top - height) / 2; break;
   }
   area.bottom = area.top + height;
-  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &area, format);
+  DrawTextW(dc, text.data(), text.size(), &area, format);
 }
 
 }  // namespace

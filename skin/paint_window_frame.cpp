@@ -73,13 +73,13 @@ void DrawTitle(HWND window, HDC dc, RECT area, Rgb colour) {
   } else {
     area.left += 6;
   }
-  const std::wstring title = WindowTextOf(window);
+  const WindowText title(window);
   if (title.empty()) return;
   HFONT font = CreateCaptionFont();
   HGDIOBJ oldFont = font ? SelectObject(dc, font) : nullptr;
   SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, ToColorRef(colour));
-  DrawTextW(dc, title.c_str(), static_cast<int>(title.size()), &area,
+  DrawTextW(dc, title.data(), title.size(), &area,
             DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
   if (font) {
     SelectObject(dc, oldFont);
