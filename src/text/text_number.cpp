@@ -1,4 +1,3 @@
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -44,7 +43,7 @@ size_t SkipDigits(std::string_view s, size_t i) {
 }
 
 // The longest prefix [+-]digits[.digits][(E|e|D|d)[+-]digits], in the form
-// std::from_chars reads (exponent letter e, no leading "+"); empty when there is none.
+// strtod reads (exponent letter e, no leading "+"); empty when there is none.
 std::string NumberPrefix(std::string_view s) {
   size_t i = 0;
   std::string number;
@@ -81,13 +80,9 @@ double TextToNumber(const Text& text) {
   if (first == std::string_view::npos) return 0;
   const std::string number = NumberPrefix(s.substr(first));
   if (number.empty()) return 0;
-  double value = 0;
-  const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-  if (error == std::errc::result_out_of_range) {
-    // Beyond the double range: strtod gives infinity or zero with the right sign.
-    return std::strtod(number.c_str(), nullptr);
-  }
-  return value;
+  // Correctly rounded; beyond the double range, infinity or zero with the right sign.
+  // (The prefix holds no hexadecimal, infinity or NaN forms that strtod would also take.)
+  return std::strtod(number.c_str(), nullptr);
 }
 
 int64_t TruncateToInt64(double value) {
