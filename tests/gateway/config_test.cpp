@@ -3,15 +3,20 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+
+#include <unistd.h>
 
 namespace {
 
-// A scratch directory for the test's files, removed afterwards.
+// A scratch directory for the test's files, removed afterwards; named for the test
+// and the process, as other builds of this suite may run beside it.
 class ConfigFile : public testing::Test {
  protected:
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() /
-           ("gateway_config_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("gateway_config_test_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+            std::to_string(getpid()));
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

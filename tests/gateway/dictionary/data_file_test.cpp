@@ -100,12 +100,16 @@ std::size_t SectionOffset(const std::string& file, int section) {
   return offset;
 }
 
+// Each test has a scratch folder of its own: ctest runs the tests of this suite side
+// by side, and one test's set-up must not remove another's files.
 class DataFileTest : public testing::Test {
  protected:
   void SetUp() override {
+    scratch_ = fs::path("data_file_scratch") / testing::UnitTest::GetInstance()->current_test_info()->name();
     fs::remove_all(scratch_);
     fs::create_directories(scratch_);
   }
+  void TearDown() override { fs::remove_all(scratch_); }
 
   fs::path Write(const std::string& name, const std::string& bytes) {
     const fs::path path = scratch_ / name;
@@ -113,7 +117,7 @@ class DataFileTest : public testing::Test {
     return path;
   }
 
-  const fs::path scratch_ = "data_file_scratch";
+  fs::path scratch_;
 };
 
 TEST(Crc32Test, IsZlibsCrc) {
