@@ -18,10 +18,13 @@ from support.wine import Wine
 
 ENGINE = "SkinEngine.dll"
 HIDDEN, READ_ONLY = 0x2, 0x1
-# Far below the engine's size: the write of the engine fails part-way, as on a full disk.
-SMALL_FILE_LIMIT = 64 * 1024
 
 config = None
+
+
+def small_file_limit():
+    """Half the engine's size: its write fails part-way, as on a full disk."""
+    return os.path.getsize(config.engine) // 2
 
 
 def dos_attributes(path):
@@ -114,7 +117,7 @@ class WithoutWindow(ScratchTest):
         self.assertEqual(recorded_calls(self.dir), [call_line(None)] * 3)
 
     def test_a_failed_write_leaves_nothing_behind(self):
-        self.probe("release", file_size=SMALL_FILE_LIMIT)
+        self.probe("release", file_size=small_file_limit())
         self.assert_only_files("probe.exe")
         self.probe("release")
         self.assert_engine_written()
@@ -167,7 +170,7 @@ class Program(ScratchTest):
                 self.assert_stops_with_error_box(self.start())
 
     def test_a_failed_write_costs_one_start_only(self):
-        self.assert_stops_with_error_box(self.start(file_size=SMALL_FILE_LIMIT))
+        self.assert_stops_with_error_box(self.start(file_size=small_file_limit()))
         self.assert_only_files("fanyi.exe")
         self.assertEqual(self.start(), ["shown FanyiMainWindow", "exit 0"])
         self.assert_engine_written()
