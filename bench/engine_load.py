@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """The gateway under load with an engine behind it: a fake engine that answers after
-50 ms, wrk at 256 connections for 60 s, with the cache off and then on, the gateway's
+50 ms (delayed_engine, built with the native preset), wrk at 256 connections for 60 s, with the cache off and then on, the gateway's
 resident memory sampled every second. The reference row is the fake engine alone
 under the same load, measured in the same run; the gateway's p99 is shown beside the
 engine's latency and the reference's p99.
 
 Usage: python3 bench/engine_load.py [--seconds 60] [--connections 256] [--delay 0.05]
-                                    [--config-head FILE] -- GATEWAY_COMMAND...
+                                    [--config-head FILE] ENGINE -- GATEWAY_COMMAND...
+ENGINE is the path of delayed_engine.
 GATEWAY_COMMAND is the gateway's command line (the gateway itself, not a wrapper, as
 its memory is sampled): {config} in it becomes the path of the config this script
 writes, {port} a free loopback port. The config is the text of --config-head (the
@@ -16,7 +17,8 @@ server's own tables, {port} replaced) followed by
     [cache]     max_bytes 0 (cache off) or 67108864 (cache on)
 
 For example:
-    python3 bench/engine_load.py -- build/native/gateway/fanyi-gateway --config {config} --listen 127.0.0.1:{port}
+    python3 bench/engine_load.py build/native/bench/delayed_engine -- \
+        build/native/gateway/fanyi-gateway --config {config} --listen 127.0.0.1:{port}
 The requests cycle through 1000 texts, so with the cache on all but the first round
 are hits. (tools/bench can call measure() for its table.)"""
 
@@ -32,7 +34,6 @@ import time
 import urllib.parse
 import urllib.request
 
-from support.engines import FAKE_ENGINE
 from support.service import CLIENT_KEY, free_port
 
 TEXTS = [f"压力测试第{i}句" for i in range(1000)]
@@ -46,9 +47,8 @@ def translate_path(text):
     return f"/public/2.0/bmt/translate?client_id={CLIENT_KEY}&q={urllib.parse.quote(text)}&from=zh&to=en"
 
 
-def start_fake(delay):
-    process = subprocess.Popen([sys.executable, str(FAKE_ENGINE), "--delay", str(delay)], stdout=subprocess.PIPE,
-                               text=True)
+def start_fake(engine, delay):
+    process = subprocess.Popen([str(engine), str(round(delay * 1000))], stdout=subprocess.PIPE, text=True)
     line = process.stdout.readline()
     if not line.startswith("listening on 127.0.0.1:"):
         process.kill()
@@ -163,10 +163,10 @@ def run_gateway(command, config_head, engine_port, cache_bytes, seconds, connect
             gateway.wait()
 
 
-def measure(command, config_head="", seconds=SECONDS, connections=CONNECTIONS, delay=ENGINE_DELAY):
+def measure(engine, command, config_head="", seconds=SECONDS, connections=CONNECTIONS, delay=ENGINE_DELAY):
     """Rows: (name, wrk figures and RSS) for the fake alone, the gateway with the cache
     off and with it on."""
-    fake, engine_port = start_fake(delay)
+    fake, engine_port = start_fake(engine, delay)
     try:
         with tempfile.TemporaryDirectory() as scratch:
             rows = [("fake engine alone (reference)",
@@ -187,6 +187,7 @@ def main():
     parser.add_argument("--connections", type=int, default=CONNECTIONS)
     parser.add_argument("--delay", type=float, default=ENGINE_DELAY, help="the fake engine's answer time in seconds")
     parser.add_argument("--config-head", help="TOML put before the engine tables ({port} replaced)")
+    parser.add_argument("engine", help="the path of delayed_engine")
     parser.add_argument("command", nargs="+", help="the gateway's command line, with {config} and {port}")
     options = parser.parse_args()
     head = ""
@@ -194,7 +195,7 @@ def main():
         with open(options.config_head, encoding="utf-8") as f:
             head = f.read()
     try:
-        rows = measure(options.command, head, options.seconds, options.connections, options.delay)
+        rows = measure(options.engine, options.command, head, options.seconds, options.connections, options.delay)
     except (RuntimeError, subprocess.CalledProcessError) as error:
         sys.exit(f"engine_load: {error}")
     engine_ms = options.delay * 1000

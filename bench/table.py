@@ -133,7 +133,8 @@ def main():
     rows.append(("dictionary, Chinese to English, 1 MiB", f"{rate:.1f} MB/s", f"UTF-8 decoding pass {decoding:.0f} MB/s",
                  decoding / rate, goal_text(DICTIONARY_GOAL_MB_S, rate, f"{DICTIONARY_GOAL_MB_S} MB/s", at_least=True)))
     print("  dictionary: done", file=sys.stderr)
-    load = dict(engine_load.measure([str(args.native / "gateway" / "fanyi-gateway"), "--config", "{config}",
+    load = dict(engine_load.measure(args.native / "bench" / "delayed_engine",
+                                    [str(args.native / "gateway" / "fanyi-gateway"), "--config", "{config}",
                                      "--listen", "127.0.0.1:{port}"]))
     engine_ms = engine_load.ENGINE_DELAY * 1000
     alone = load["fake engine alone (reference)"]

@@ -1,12 +1,11 @@
 #!/usr/bin/env python3
-"""A fake translation engine for tests and benchmarks (Python standard library only).
+"""A fake translation engine for tests (Python standard library only).
 
 It speaks both engine protocols on one port: POST .../chat/completions (an
 OpenAI-compatible chat-completions server) and POST .../translate (a LibreTranslate
 server), over HTTP or, given a certificate and key, HTTPS, with keep-alive. It binds
 127.0.0.1 on a free port and prints "listening on 127.0.0.1:PORT" once it accepts
-connections. It runs on asyncio, so that one process keeps up with a benchmark's
-hundreds of connections.
+connections. It runs on asyncio, so that one process serves many connections at once.
 
 Each request is recorded before the reply goes out, as one JSON line in the --record
 file: {"method", "path", "headers": [[name, value], ...], "body"}, the body decoded
@@ -150,8 +149,7 @@ class Connection(asyncio.Protocol):
             reply = self.engine.reply_to(path, body)
         delay = self.engine.options.delay
         if delay:
-            # A timer rather than a task per request: the benchmark's hundreds of
-            # connections stay within one core.
+            # A timer rather than a task per request: cheaper with many connections.
             asyncio.get_running_loop().call_later(delay, self.send, reply, close)
         else:
             self.send(reply, close)
