@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """The gateway under load with an engine behind it: a fake engine that answers after
-50 ms (delayed_engine, built with the native preset), wrk at 256 connections for 60 s, with the cache off and then on, the gateway's
-resident memory sampled every second. The reference row is the fake engine alone
-under the same load, measured in the same run; the gateway's p99 is shown beside the
-engine's latency and the reference's p99.
+50 ms (delayed_engine, built with the native preset), wrk at 256 connections for 60 s,
+with the cache off and then on, the gateway's resident memory sampled every second.
+
+The reference is the fake engine alone under the same load (a second wrk, 256
+connections straight to the engine), run at the same time as the gateway's load, so
+both see the same machine: on a shared machine the scheduler now and then holds a
+process back for tens of milliseconds, which sets a p99 by itself, and two runs one
+after the other meet different such pauses. Each wrk runs one thread. The gateway's
+p99 is shown beside the engine's latency and beside the reference's p99.
 
 Usage: python3 bench/engine_load.py [--seconds 60] [--connections 256] [--delay 0.05]
                                     [--config-head FILE] ENGINE -- GATEWAY_COMMAND...
@@ -104,15 +109,22 @@ def parse_wrk(text):
     return {"rps": number(r"Requests/sec:\s+([\d.]+)"), "p50": ms("50"), "p99": ms("99"), "errors": errors}
 
 
-def run_wrk(url, script, seconds, connections):
-    with tempfile.NamedTemporaryFile("w", suffix=".lua", delete=False) as f:
-        f.write(script)
-    try:
-        result = subprocess.run(["wrk", "-t2", f"-c{connections}", f"-d{seconds}s", "--latency", "-s", f.name, url],
-                                capture_output=True, text=True, check=True)
-    finally:
-        os.unlink(f.name)
-    return parse_wrk(result.stdout)
+def run_wrks(loads, seconds, connections, scratch):
+    """Runs one wrk per (url, script) at the same time; their figures in the same order."""
+    processes = []
+    for index, (url, script) in enumerate(loads):
+        path = os.path.join(scratch, f"load-{index}.lua")
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(script)
+        processes.append(subprocess.Popen(["wrk", "-t1", f"-c{connections}", f"-d{seconds}s", "--latency", "-s", path,
+                                           url], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
+    figures = []
+    for process in processes:
+        out, err = process.communicate()
+        if process.returncode != 0:
+            raise RuntimeError(f"wrk failed: {err.strip() or out.strip()}")
+        figures.append(parse_wrk(out))
+    return figures
 
 
 def gateway_script():
@@ -146,14 +158,16 @@ def run_gateway(command, config_head, engine_port, cache_bytes, seconds, connect
             raise RuntimeError(f"the gateway did not answer from the engine: {body[:200]!r}")
         sampler = RssSampler(gateway.pid)
         sampler.start()
-        row = run_wrk(f"http://127.0.0.1:{port}/", gateway_script(), seconds, connections)
+        row, reference = run_wrks([(f"http://127.0.0.1:{port}/", gateway_script()),
+                                   (f"http://127.0.0.1:{engine_port}/v1/chat/completions", ENGINE_SCRIPT)],
+                                  seconds, connections, scratch)
         sampler.stopping.set()
         sampler.join()
         samples = sampler.samples
         # The first samples are the warm-up (connections, pool, cache filling).
         settled = samples[min(5, len(samples) - 1):] if samples else [0.0]
         row.update(rss_start=settled[0], rss_end=settled[-1], rss_max=max(settled))
-        return row
+        return row, reference
     finally:
         gateway.terminate()
         try:
@@ -164,18 +178,13 @@ def run_gateway(command, config_head, engine_port, cache_bytes, seconds, connect
 
 
 def measure(engine, command, config_head="", seconds=SECONDS, connections=CONNECTIONS, delay=ENGINE_DELAY):
-    """Rows: (name, wrk figures and RSS) for the fake alone, the gateway with the cache
-    off and with it on."""
+    """Rows: (name, the gateway's wrk figures and RSS, the reference's wrk figures) for
+    the cache off and on."""
     fake, engine_port = start_fake(engine, delay)
     try:
         with tempfile.TemporaryDirectory() as scratch:
-            rows = [("fake engine alone (reference)",
-                     run_wrk(f"http://127.0.0.1:{engine_port}/v1/chat/completions", ENGINE_SCRIPT, seconds,
-                             connections))]
-            for name, cache_bytes in (("gateway, cache off", 0), ("gateway, cache on", CACHE_ON_BYTES)):
-                rows.append((name, run_gateway(command, config_head, engine_port, cache_bytes, seconds, connections,
-                                               scratch)))
-            return rows
+            return [(name, *run_gateway(command, config_head, engine_port, cache_bytes, seconds, connections, scratch))
+                    for name, cache_bytes in (("gateway, cache off", 0), ("gateway, cache on", CACHE_ON_BYTES))]
     finally:
         fake.terminate()
         fake.wait()
@@ -199,17 +208,16 @@ def main():
     except (RuntimeError, subprocess.CalledProcessError) as error:
         sys.exit(f"engine_load: {error}")
     engine_ms = options.delay * 1000
-    reference_p99 = rows[0][1]["p99"]
-    print(f"engine load: fake engine answering in {engine_ms:.0f} ms, wrk -t2 -c{options.connections} "
-          f"-d{options.seconds}s")
-    print("| run | requests/s | p50 ms | p99 ms | p99 - engine ms | p99 - reference p99 ms | errors "
-          "| RSS MiB after warm-up / end / max |")
-    print("|---|---|---|---|---|---|---|---|")
-    for name, row in rows:
-        rss = (f"{row['rss_start']:.1f} / {row['rss_end']:.1f} / {row['rss_max']:.1f}" if "rss_start" in row
-               else "-")
+    print(f"engine load: fake engine answering in {engine_ms:.0f} ms, wrk -t1 -c{options.connections} "
+          f"-d{options.seconds}s at the gateway and, at the same time, at the engine alone (reference)")
+    print("| run | requests/s | p50 ms | p99 ms | p99 - engine ms | reference p99 ms (requests/s) "
+          "| p99 - reference p99 ms | errors | RSS MiB after warm-up / end / max |")
+    print("|---|---|---|---|---|---|---|---|---|")
+    for name, row, reference in rows:
         print(f"| {name} | {row['rps']:.0f} | {row['p50']:.1f} | {row['p99']:.1f} | {row['p99'] - engine_ms:+.1f} "
-              f"| {row['p99'] - reference_p99:+.1f} | {row['errors']} | {rss} |")
+              f"| {reference['p99']:.1f} ({reference['rps']:.0f}) | {row['p99'] - reference['p99']:+.1f} "
+              f"| {row['errors'] + reference['errors']} "
+              f"| {row['rss_start']:.1f} / {row['rss_end']:.1f} / {row['rss_max']:.1f} |")
 
 
 if __name__ == "__main__":

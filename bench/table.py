@@ -133,18 +133,18 @@ def main():
     rows.append(("dictionary, Chinese to English, 1 MiB", f"{rate:.1f} MB/s", f"UTF-8 decoding pass {decoding:.0f} MB/s",
                  decoding / rate, goal_text(DICTIONARY_GOAL_MB_S, rate, f"{DICTIONARY_GOAL_MB_S} MB/s", at_least=True)))
     print("  dictionary: done", file=sys.stderr)
-    load = dict(engine_load.measure(args.native / "bench" / "delayed_engine",
-                                    [str(args.native / "gateway" / "fanyi-gateway"), "--config", "{config}",
-                                     "--listen", "127.0.0.1:{port}"]))
+    load = engine_load.measure(args.native / "bench" / "delayed_engine",
+                               [str(args.native / "gateway" / "fanyi-gateway"), "--config", "{config}",
+                                "--listen", "127.0.0.1:{port}"])
     engine_ms = engine_load.ENGINE_DELAY * 1000
-    alone = load["fake engine alone (reference)"]
-    for name in ("gateway, cache off", "gateway, cache on"):
-        row = load[name]
+    for name, row, alone in load:
         limit = alone["p99"] + ENGINE_P99_SLACK_MS if name.endswith("off") else None
+        errors = row["errors"] + alone["errors"]
         rows.append((f"{name}: p99, engine answering in {engine_ms:.0f} ms, wrk {engine_load.CONNECTIONS} connections",
-                     f"{row['p99']:.1f} ms ({row['rps']:,.0f}/s, {row['errors']} errors)",
-                     f"the engine alone {alone['p99']:.1f} ms ({alone['rps']:,.0f}/s)", row["p99"] / alone["p99"],
-                     goal_text(limit, row["p99"] if row["errors"] == 0 else float("inf"),
+                     f"{row['p99']:.1f} ms ({row['rps']:,.0f}/s, {errors} errors)",
+                     f"the engine alone, loaded beside it, {alone['p99']:.1f} ms ({alone['rps']:,.0f}/s)",
+                     row["p99"] / alone["p99"],
+                     goal_text(limit, row["p99"] if errors == 0 else float("inf"),
                                limit and f"engine's + {ENGINE_P99_SLACK_MS} ms, no errors")))
         drift = row["rss_end"] / row["rss_start"]
         rows.append((f"  resident memory over the {engine_load.SECONDS} s", f"{row['rss_end']:.1f} MiB at the end",
