@@ -2,7 +2,9 @@
 """Start-up to a visible window under Wine: fanyi.exe (once with its engine already
 beside it, once as a first start that writes it) against a minimal Win32 window
 program, timed from process creation by start_timer.exe inside one Wine desktop
-on a private X display. Prints the median of each.
+on a private X display. Prints the median of each. Both programs are timed
+stripped, as the release ships them: the build's debug information is ten times the
+program and Wine reads it in at every start.
 
 Usage: python3 bench/start_up.py [WIN64_BUILD_DIR] [RUNS]
   (default build/win64 and 7; the build needs fanyi, minimal_window, start_timer)
@@ -10,7 +12,6 @@ Usage: python3 bench/start_up.py [WIN64_BUILD_DIR] [RUNS]
 
 import os
 import pathlib
-import shutil
 import signal
 import statistics
 import subprocess
@@ -24,6 +25,7 @@ from support.wine import windows_path
 ROOT = pathlib.Path(__file__).resolve().parent.parent
 
 NAMES = ("fanyi", "fanyi_first", "minimal")
+STRIP = "x86_64-w64-mingw32-strip"
 
 
 def measure(build, runs=7):
@@ -34,7 +36,9 @@ def measure(build, runs=7):
         programs = []
         for name, source in zip(NAMES, ("src/shell/fanyi.exe", "src/shell/fanyi.exe", "bench/minimal_window.exe")):
             (scratch / name).mkdir()
-            programs.append(shutil.copy(build / source, scratch / name / pathlib.Path(source).name))
+            program = scratch / name / pathlib.Path(source).name
+            subprocess.run([STRIP, "-o", str(program), str(build / source)], check=True)
+            programs.append(program)
         arguments = [windows_path(programs[0]), "fresh:" + windows_path(programs[1]), windows_path(programs[2])]
         result = scratch / "result.txt"
         command = [str(ROOT / "cmake" / "wine-run"), str(build / "wineprefix"), "explorer",
