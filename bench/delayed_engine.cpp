@@ -30,21 +30,31 @@ namespace {
 
 constexpr size_t kBodyLimit = 1 << 20;
 
+// The content of the request's last message, if the body is a chat completion request.
+std::optional<std::string> LastMessage(const nlohmann::json& body) {
+  if (!body.is_object()) return std::nullopt;
+  const auto messages = body.find("messages");
+  if (messages == body.end() || !messages->is_array() || messages->empty() || !messages->back().is_object()) {
+    return std::nullopt;
+  }
+  const auto content = messages->back().find("content");
+  if (content == messages->back().end() || !content->is_string()) return std::nullopt;
+  return content->get<std::string>();
+}
+
 // "fake: " + the last message's content, as a chat completion; 400 for anything else.
 http::response<http::string_body> ReplyTo(const http::request<http::string_body>& request) {
   http::response<http::string_body> reply{http::status::ok, request.version()};
   reply.set(http::field::content_type, "application/json");
   reply.keep_alive(request.keep_alive());
-  const nlohmann::json body = nlohmann::json::parse(request.body(), nullptr, /*allow_exceptions=*/false);
-  if (request.method() != http::verb::post || !request.target().ends_with("/chat/completions") ||
-      !body.contains("messages") || !body["messages"].is_array() || body["messages"].empty() ||
-      !body["messages"].back().value("content", nlohmann::json()).is_string()) {
+  const std::optional<std::string> text =
+      LastMessage(nlohmann::json::parse(request.body(), nullptr, /*allow_exceptions=*/false));
+  if (request.method() != http::verb::post || !request.target().ends_with("/chat/completions") || !text) {
     reply.result(http::status::bad_request);
     reply.body() = R"({"error":"bad request"})";
   } else {
-    const std::string text = body["messages"].back()["content"];
     reply.body() = nlohmann::json{
-        {"choices", {{{"index", 0}, {"message", {{"role", "assistant"}, {"content", "fake: " + text}}}}}}}
+        {"choices", {{{"index", 0}, {"message", {{"role", "assistant"}, {"content", "fake: " + *text}}}}}}}
                        .dump();
   }
   reply.prepare_payload();
@@ -88,10 +98,7 @@ class Session : public std::enable_shared_from_this<Session> {
 
 void Accept(tcp::acceptor& acceptor, std::chrono::milliseconds delay) {
   acceptor.async_accept([&acceptor, delay](beast::error_code error, tcp::socket socket) {
-    if (!error) {
-      socket.set_option(tcp::no_delay(true));
-      std::make_shared<Session>(std::move(socket), delay)->Read();
-    }
+    if (!error) std::make_shared<Session>(std::move(socket), delay)->Read();
     Accept(acceptor, delay);
   });
 }
