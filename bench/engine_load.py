@@ -118,13 +118,12 @@ def run_wrks(loads, seconds, connections, scratch):
             f.write(script)
         processes.append(subprocess.Popen(["wrk", "-t1", f"-c{connections}", f"-d{seconds}s", "--latency", "-s", path,
                                            url], stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True))
-    figures = []
-    for process in processes:
-        out, err = process.communicate()
+    # Every wrk is waited for before any failure is reported, so none outlives the call.
+    outputs = [process.communicate() for process in processes]
+    for process, (out, err) in zip(processes, outputs):
         if process.returncode != 0:
             raise RuntimeError(f"wrk failed: {err.strip() or out.strip()}")
-        figures.append(parse_wrk(out))
-    return figures
+    return [parse_wrk(out) for out, _ in outputs]
 
 
 def gateway_script():
