@@ -1,13 +1,42 @@
 #include "dictionary/zh_arena.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 namespace dictionary::zh {
 namespace {
 
 constexpr std::size_t kFirstBlock = 64 * 1024;
+// First blocks kept for later lines: as many as threads translate at once, on a
+// machine of up to that many cores.
+constexpr std::size_t kKeptBlocks = 64;
+
+// The first blocks of ended lines, for the next lines of any thread.
+class KeptBlocks {
+ public:
+  std::unique_ptr<std::byte[]> Take() {
+    const std::lock_guard lock(mutex_);
+    return count_ == 0 ? nullptr : std::move(blocks_[--count_]);
+  }
+  // Frees the block when as many are kept as may be.
+  void Give(std::unique_ptr<std::byte[]> block) {
+    const std::lock_guard lock(mutex_);
+    if (count_ < blocks_.size()) blocks_[count_++] = std::move(block);
+  }
+
+ private:
+  std::mutex mutex_;
+  std::array<std::unique_ptr<std::byte[]>, kKeptBlocks> blocks_;
+  std::size_t count_ = 0;
+};
+
+KeptBlocks& Kept() {
+  static KeptBlocks kept;
+  return kept;
+}
 
 // The outermost scope of the thread, which owns the arena's blocks.
 thread_local constinit LineScope* t_outermost = nullptr;
@@ -41,14 +70,22 @@ LineScope::~LineScope() {
   if (t_outermost != this) return;
   t_outermost = nullptr;
   arena::t_cursor = {};
+  if (first_) Kept().Give(std::move(first_));
 }
 
 void LineScope::AddBlock(std::size_t atLeast) {
   // Each block at least as large as all before it: a line needs few blocks.
   const std::size_t size = std::max({atLeast, kFirstBlock, total_});
-  blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+  std::byte* block;
+  if (total_ == 0 && size == kFirstBlock) {
+    first_ = Kept().Take();
+    if (!first_) first_ = std::make_unique_for_overwrite<std::byte[]>(size);
+    block = first_.get();
+  } else {
+    block = more_.emplace_back(std::make_unique_for_overwrite<std::byte[]>(size)).get();
+  }
   total_ += size;
-  arena::t_cursor = {blocks_.back().get(), blocks_.back().get() + size};
+  arena::t_cursor = {block, block + size};
 }
 
 }  // namespace dictionary::zh

@@ -39,9 +39,11 @@ std::string_view Keep(std::string_view text);
 
 // The line arena of a thread: the outermost LineScope on it owns the arena's blocks,
 // and frees them all when it ends; scopes inside it share them. Allocating from the
-// arena needs a scope. (The thread's state is plain pointers: a thread_local object
-// with a destructor is destroyed after its own storage at thread exit under MinGW's
-// emulated thread-local storage.)
+// arena needs a scope. A line's first block is taken from, and given back to, a few
+// kept for the next lines of any thread, so that a short line allocates nothing.
+// (The thread's state is plain pointers: a thread_local object with a destructor is
+// destroyed after its own storage at thread exit under MinGW's emulated thread-local
+// storage.)
 class LineScope {
  public:
   LineScope();
@@ -53,8 +55,10 @@ class LineScope {
   friend void* arena::AllocateInNewBlock(std::size_t bytes, std::size_t alignment);
   void AddBlock(std::size_t atLeast);
 
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;  // the outermost scope's; the cursor is in the last
-  std::size_t total_ = 0;                             // bytes of all blocks
+  // The outermost scope's blocks; the cursor is in the last.
+  std::unique_ptr<std::byte[]> first_;  // of the first block's size, if any
+  std::vector<std::unique_ptr<std::byte[]>> more_;
+  std::size_t total_ = 0;  // bytes of all blocks
 };
 
 // An allocator from the line arena: freeing is a no-op, the scope frees all at once.
