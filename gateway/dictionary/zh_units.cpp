@@ -97,7 +97,7 @@ class Units {
   // In place: a unit takes the place of its first token, the tokens after it close up.
   void Run() {
     for (i_ = 0; i_ < in_.size();) {
-      if (MayStartUnit(in_[i_]) && (Percent() || Fraction() || Ordinal() || Date() || Clock() || Money() ||
+      if (MayStartUnit(in_[i_]) && (Percent() || PercentSign() || Fraction() || Ordinal() || Date() || Clock() || Money() ||
                                     Discount() || Scaled() || Approximate() || Weekday() || BelowZero() || Score())) {
         continue;
       }
@@ -170,6 +170,16 @@ class Units {
     if (number == 0 || !IsNumber(in_, number)) return false;
     const auto [value, end] = NumberAt(number, true);
     Emit(end, DigitsEnglish(value) + "%", Part::kNumber, value / 100);
+    return true;
+  }
+
+  // 5%, 3.5％: the number and its sign as one, so that no rule moves a word between them.
+  bool PercentSign() {
+    if (!IsNumber(in_, i_) || i_ + 1 >= in_.size() || in_[i_ + 1].english != "%" ||
+        in_[i_ + 1].part != Part::kPunctuation) {
+      return false;
+    }
+    Emit(i_ + 2, DigitsEnglish(in_[i_].value) + "%", Part::kNumber, in_[i_].value / 100);
     return true;
   }
 
@@ -349,6 +359,7 @@ class Units {
     const double a = in_[i_].value, b = in_[i_ + 2].value;
     if (!IsWhole(a) || !IsWhole(b) || a > 200 || b > 200) return false;
     Emit(i_ + 3, DigitsEnglish(a) + "-" + DigitsEnglish(b), Part::kNumber, 0);
+    in_[written_ - 1].tag = "mscore";  // for the senses of the words around it (以, 平)
     return true;
   }
 

@@ -34,7 +34,6 @@ TEST(ChineseRulesTest, ACountAndItsMeasureWordMakeThePlural) {
 TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
   ExpectEnglish({
       {"零下五度", "five degrees below zero"},
-      {"中国女排以三比一战胜对手。", "China women's volleyball beats the opponent by 3-1."},  // a score
       {"二分之一", "one half"},
       {"等了半个小时。", "Waited for half an hour."},  // 半: half a, half an
       {"百分之九十的学生通过了考试。", "90% of the students passed the exam."},  // a share of: of the
@@ -42,11 +41,15 @@ TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
       {"两个小时", "two hours"},  // one to ten in words
       {"百分之二十", "20%"},
       {"百分之五点八", "5.8%"},   // 点 after 百分之 is a decimal point
+      {"今年利润下降了3.5%。", "The profit fell 3.5% this year."},  // the sign stays with its number
+      {"大约60％的员工", "About 60% of the employees"},           // a full-width sign too
       {"三分之二", "two thirds"},
       {"第三次", "the third time"},
       {"他得了第三名。", "He got third place."},  // 名 after an ordinal: a place
       {"第3名", "third place"},
       {"我们有多所学校。", "We have several schools."},  // 多 before a measure word
+      {"多家公司发布了新产品。", "Several companies released the new product."},  // jieba's 多家 as one word
+      {"好几个人来了。", "Several people came."},
       {"你有三封未读邮件。", "You have three unread emails."},
       {"未知错误", "unknown error"},  // 错误 after what it is: an error
       {"一百多个人", "more than 100 individuals"},          // not after a number
@@ -160,6 +163,16 @@ TEST(ChineseRulesTest, ATopicBeforeTheSubjectIsTheObject) {
   });
 }
 
+TEST(ChineseRulesTest, SportsResults) {
+  ExpectEnglish({
+      {"中国女排以三比一战胜对手。", "China women's volleyball beats the opponent 3-1."},  // 以 a score: no "by"
+      {"主队以2比0获胜。", "The host team wins 2-0."},
+      {"我们赢了2比0。", "We won 2-0."},  // a score is no one beaten
+      {"两队打平了。", "Two teams drew."},
+      {"比赛最后打成1比1平。", "The match finally draws 1-1."},  // 平 after a score says nothing
+  });
+}
+
 TEST(ChineseRulesTest, Questions) {
   ExpectEnglish({
       {"你是学生吗？", "Are you a student?"},  // 吗: the auxiliary before the subject
@@ -169,6 +182,9 @@ TEST(ChineseRulesTest, Questions) {
       {"你有没有地图？", "Do you have a map?"},  // 有没有
       {"你是不是生病了？", "Have you gotten sick?"},  // 是不是 before a verb only asks
       {"这是不是你的书？", "Is this your book?"},      // before a noun it is be
+      {"你是不是不喜欢这个？", "Don't you like this?"},  // and before a negation, a time, a modal
+      {"你们是不是明天出发？", "Will you leave tomorrow?"},
+      {"你是不是没吃饭？", "Haven't you eaten?"},
       {"这个东西是什么意思？", "What does this thing mean?"},  // what X means
       {"你叫什么名字？", "What's your name?"},                 // the subject's name
   });
