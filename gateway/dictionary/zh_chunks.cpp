@@ -235,8 +235,11 @@ class Chunker {
   // A preposition and its noun phrase (and a locative after it: 在 公园 里 in the park).
   // A preposition that no noun phrase and verb follow is a verb (给我 give me).
   void Preposition() {
-    // 通过了考试, 到了: an aspect marker makes it a verb.
-    if (Peek(1) == Part::kAspect && tokens_[i_].english.find('|') != std::string::npos) {
+    // 通过了考试, 到了: an aspect marker makes it a verb; so does nothing to govern (我明天到).
+    const Part next = Peek(1);
+    const bool governsNothing = next == Part::kPunctuation || next == Part::kQuestionParticle || next == Part::kBa ||
+                                next == Part::kNe || next == Part::kSilentParticle;
+    if ((next == Part::kAspect || governsNothing) && tokens_[i_].english.find('|') != std::string::npos) {
       Phrase verb;
       verb.kind = Kind::kVerb;
       verb.predicate = true;
@@ -247,6 +250,15 @@ class Chunker {
       while (Peek() == Part::kAspect) verb.words.push_back(Take());
       phrases_.push_back(std::move(verb));
       return;
+    }
+    // 在下个月, 在周一: 在 before a time says only when, which the time phrase says itself
+    // (next month, on Monday).
+    if (tokens_[i_].chinese == "在" && Peek(1) == Part::kTime) {
+      const std::size_t at = i_++;
+      Time();
+      if (Peek() != Part::kLocative) return;
+      phrases_.pop_back();  // 在…以前: the locative's phrase after all
+      i_ = at;
     }
     Phrase phrase;
     phrase.kind = Kind::kPreposition;

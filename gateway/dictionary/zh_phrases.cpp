@@ -395,8 +395,20 @@ void FollowLink(Clause& clause, const Clause& before) {
   }
 }
 
+// 据新华社报道, 据警方介绍: a clause of 据 and its source, then a verb that says how the
+// source told it, is "according to" the source; the verb says nothing more.
+void DropSourceVerb(List<Phrase>& phrases) {
+  if (phrases.size() != 2 || phrases[0].kind != Kind::kPreposition || phrases[0].words.empty() ||
+      (phrases[0].words[0].chinese != "据" && phrases[0].words[0].chinese != "根据") || phrases[1].kind != Kind::kVerb ||
+      phrases[1].words.size() != 1 || phrases[1].words[0].part != Part::kVerb) {
+    return;
+  }
+  phrases.pop_back();
+}
+
 void ReadClause(Clause& clause, bool questionByRepetition) {
   List<Phrase>& phrases = clause.phrases;
+  DropSourceVerb(phrases);
   SupplyBe(phrases);
   ReadLink(clause);
   const bool questionMark = std::any_of(clause.closing.begin(), clause.closing.end(),
@@ -448,6 +460,19 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     }
   }
   if (questionByRepetition) clause.question = Question::kYesNo;
+  // 公司表示，…; 她说：“…”: a verb of saying that ends its clause reports what follows,
+  // which English tells in the past (the company said).
+  const bool introduces = std::any_of(clause.closing.begin(), clause.closing.end(),
+                                      [](const Token& t) { return t.english == "," || t.english == ":"; });
+  if (introduces && clause.tense == Tense::kPresent && clause.question == Question::kNone && !clause.progressive &&
+      !phrases.empty() && phrases.back().kind == Kind::kVerb &&
+      std::any_of(phrases.back().words.begin(), phrases.back().words.end(),
+                  [](const Token& t) { return t.part == Part::kVerb && t.features == "reported"; }) &&
+      std::none_of(phrases.back().words.begin(), phrases.back().words.end(), [](const Token& t) {
+        return t.part == Part::kModal || t.part == Part::kPlease || t.features == "imperative";
+      })) {
+    clause.tense = Tense::kPast;
+  }
   if ((clause.link == "condition" || clause.link == "time") && clause.tense == Tense::kFuture) {
     clause.tense = Tense::kPresent;
   }

@@ -88,7 +88,7 @@ TEST(ChineseRulesTest, AspectAndTimeWordsGiveTheTense) {
       {"这家饭馆的菜太咸了。", "This restaurant's food is too salty."},  // 了 after an adjective: no past
       {"你吃饭了吗？", "Have you eaten?"},       // 了 in a yes/no question: has it been done
       {"你昨天吃饭了吗？", "Did you eat yesterday?"},  // unless a time word says when
-      {"她笑着说：“没关系。”", "She laughs and says: \"It doesn't matter.\""},  // V着 V: and
+      {"她笑着说：“没关系。”", "She laughed and said: \"It doesn't matter.\""},  // V着 V: and
       {"他跑回来了。", "He ran back."},  // a complement after the verb
       {"对不起，我来晚了。", "Sorry, I'm late."},  // 来晚了: be late
   });
@@ -156,6 +156,16 @@ TEST(ChineseRulesTest, PlaceAndTimeGoAfterTheVerbPhrase) {
   });
 }
 
+TEST(ChineseRulesTest, APrepositionWithoutItsNoun) {
+  ExpectEnglish({
+      {"会议在下周一举行。", "The meeting will be held next Monday."},  // 在 before a time says nothing
+      {"我在下午三点到。", "I arrive at 3 pm."},
+      {"在晚饭以前，我们去散步。", "Before dinner, we go to take a walk."},  // 在…以前: before
+      {"我明天到。", "I will arrive tomorrow."},  // nothing to govern: the verb (arrive)
+      {"你到了吗？", "Have you arrived?"},
+  });
+}
+
 TEST(ChineseRulesTest, ATopicBeforeTheSubjectIsTheObject) {
   ExpectEnglish({
       {"这本书我看过了。", "I have seen this book."},
@@ -170,6 +180,18 @@ TEST(ChineseRulesTest, SportsResults) {
       {"我们赢了2比0。", "We won 2-0."},  // a score is no one beaten
       {"两队打平了。", "Two teams drew."},
       {"比赛最后打成1比1平。", "The match finally draws 1-1."},  // 平 after a score says nothing
+  });
+}
+
+TEST(ChineseRulesTest, NewsReportsItsSourcesInThePast) {
+  ExpectEnglish({
+      {"公司表示，新产品将在下个月上市。", "The company said, the new product will go on sale next month."},
+      {"警方称，", "The police said,"},  // before what it reports: said, not called
+      {"他说：“我明天来。”", "He said: \"I will come tomorrow.\""},
+      {"你说！", "You say!"},                          // nothing reported
+      {"我想说，谢谢大家。", "I'd like to say, thank you everyone."},  // a modal keeps its tense
+      {"据新华社报道，今年经济增长了5%。", "According to Xinhua News Agency, the economy grew 5% this year."},
+      {"据警方介绍，", "According to police,"},  // 据's verb says nothing
   });
 }
 
