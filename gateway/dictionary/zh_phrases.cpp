@@ -124,8 +124,8 @@ void JoinDe(List<Phrase>& phrases) {
     } else if (before.kind == Kind::kNoun && !verbAndObject) {
       before.role = Case::kPossessive;
       noun.determined = true;
-      // 百分之九十的学生: 90% of the students.
-      if (before.words.size() == 1 && before.words[0].part == Part::kNumber && (before.words[0].flags & kFinished)) {
+      // 百分之九十的学生, 超过一半的用户: 90% of the students, more than half of the users.
+      if (IsShare(before)) {
         noun.plural = true;
       }
       noun.inner.insert(noun.inner.begin(), std::move(before));
@@ -183,6 +183,7 @@ void JoinDe(List<Phrase>& phrases) {
       if (before.kind == Kind::kPreposition && relative.inner.size() == 1) relative.kind = Kind::kPreposition;
       noun.inner.push_back(std::move(relative));
     } else {
+      phrases[i + 1] = std::move(noun);
       phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
       continue;
@@ -533,6 +534,13 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
 }
 
 }  // namespace
+
+bool IsShare(const Phrase& phrase) {
+  return !phrase.words.empty() && phrase.words.back().part == Part::kNumber &&
+         ((phrase.words.back().flags & kFinished) || phrase.words.back().value < 1) &&
+         std::all_of(phrase.words.begin(), phrase.words.end() - 1,
+                     [](const Token& t) { return t.part == Part::kDemonstrative; });
+}
 
 List<Clause> BuildPhrases(List<Token> tokens) {
   List<Clause> clauses;

@@ -215,7 +215,7 @@ class Writer {
     if (possessor) {
       Noun(*possessor);
       const bool pronoun = possessor->words.size() == 1 && possessor->words[0].part == Part::kPronoun;
-      const bool quantity = possessor->words.size() == 1 && possessor->words[0].part == Part::kNumber;
+      const bool quantity = IsShare(*possessor) || (possessor->words.size() == 1 && possessor->words[0].part == Part::kNumber);
       if (quantity) {
         line_.AddWord("of the", true);  // 90% of the students
       } else if (!pronoun) {

@@ -405,14 +405,16 @@ class Units {
     return true;
   }
 
-  // number 多: more than the number (两千多人: more than 2,000 people).
+  // number 多 [万|亿]: more than the number (两千多人: more than 2,000 people; 一千多万: more
+  // than 10 million).
   bool Approximate() {
     if (!IsNumber(in_, i_) || !Is(in_, i_ + 1, "多") || in_[i_].value < 10) return false;
     Token number = std::move(in_[i_]);
+    i_ += 2;
+    if (Is(in_, i_, "万") || Is(in_, i_, "亿")) number.value *= Is(in_, i_++, "万") ? 1e4 : 1e8;
     number.english = Keep("more than " + CardinalEnglish(number.value));
     number.flags |= kFinished;
     Write(number);
-    i_ += 2;
     return true;
   }
 

@@ -42,7 +42,7 @@ TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
       {"百分之二十", "20%"},
       {"百分之五点八", "5.8%"},   // 点 after 百分之 is a decimal point
       {"今年利润下降了3.5%。", "The profit fell 3.5% this year."},  // the sign stays with its number
-      {"大约60％的员工", "About 60% of the employees"},           // a full-width sign too
+      {"大约60％的员工在家工作。", "About 60% of the employees are at home and work."},  // a full-width sign too
       {"三分之二", "two thirds"},
       {"第三次", "the third time"},
       {"他得了第三名。", "He got third place."},  // 名 after an ordinal: a place
@@ -170,6 +170,20 @@ TEST(ChineseRulesTest, ATopicBeforeTheSubjectIsTheObject) {
   ExpectEnglish({
       {"这本书我看过了。", "I have seen this book."},
       {"这件事你能帮我问一下吗？", "Can you help me ask this thing?"},  // the last verb's, without one
+  });
+}
+
+TEST(ChineseRulesTest, FiguresThatAreNearAndShares) {
+  ExpectEnglish({
+      {"近千名员工参加了培训。", "Nearly 1,000 employees attended the training."},
+      {"超过100人受伤。", "More than 100 people are injured."},  // 超过 before a number: more than
+      {"我们等了近两个小时。", "We waited for nearly two hours."},
+      {"超过一半的用户使用手机付款。", "More than half of the users use the phone to pay."},  // a share: of the
+      {"一半的人同意。", "Half of the people agree."},
+      {"我吃了一半。", "I ate half."},
+      {"这个手机卖了一千多万台。", "This phone sold more than 10 million."},  // 多 before 万
+      {"出口同比下降了3%。", "The exit fell 3% year on year."},
+      {"截至昨天，", "As of yesterday,"},
   });
 }
 
