@@ -407,9 +407,34 @@ void DropSourceVerb(List<Phrase>& phrases) {
   phrases.pop_back();
 }
 
+// 有两百人参加了会议, 有很多人在排队: 有 with no subject before a counted noun phrase and
+// its verb says only that they exist; English makes them the verb's subject (about 200
+// people attended). An adverb of 有 that says how many goes with the count (about), the
+// others with the verb (already).
+void CountedSubject(List<Phrase>& phrases) {
+  if (phrases.size() < 3 || phrases[0].kind != Kind::kVerb || phrases[1].kind != Kind::kNoun ||
+      phrases[2].kind != Kind::kVerb || !phrases[2].predicate || phrases[0].words.empty() ||
+      phrases[0].words.back().part != Part::kHave || phrases[1].words.empty() ||
+      (phrases[1].words[0].part != Part::kNumber && phrases[1].words[0].part != Part::kDemonstrative)) {
+    return;
+  }
+  List<Token>& before = phrases[0].words;
+  // Not after a negation or a modal (没有人, 会有人): only adverbs.
+  if (std::any_of(before.begin(), before.end() - 1, [](const Token& t) { return t.part != Part::kAdverb; })) return;
+  before.pop_back();
+  List<Token> count, verb;
+  for (Token& word : before) (word.english == "about" ? count : verb).push_back(std::move(word));
+  for (Token& word : phrases[1].words) count.push_back(std::move(word));
+  for (Token& word : phrases[2].words) verb.push_back(std::move(word));
+  phrases[1].words = std::move(count);
+  phrases[2].words = std::move(verb);
+  phrases.erase(phrases.begin());
+}
+
 void ReadClause(Clause& clause, bool questionByRepetition) {
   List<Phrase>& phrases = clause.phrases;
   DropSourceVerb(phrases);
+  CountedSubject(phrases);
   SupplyBe(phrases);
   ReadLink(clause);
   const bool questionMark = std::any_of(clause.closing.begin(), clause.closing.end(),

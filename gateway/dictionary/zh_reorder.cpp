@@ -150,6 +150,35 @@ void CallOrWriteTo(Phrases& phrases) {
   }
 }
 
+// 对音乐很感兴趣, 对结果很满意: what a feeling or attitude is towards takes the preposition
+// that the adjective wants in English (interested in music, satisfied with the result).
+void TowardsTakesTheAdjectivesPreposition(Phrases& phrases) {
+  struct Towards {
+    std::string_view head;
+    std::string_view preposition;
+  };
+  static constexpr Towards kTowards[] = {
+      {"interested", "in"},   {"satisfied", "with"},  {"strict", "with"},      {"angry", "with"},
+      {"disappointed", "with"}, {"patient", "with"},  {"familiar", "with"},    {"careful", "with"},
+      {"responsible", "for"}, {"be afraid", "of"},    {"afraid", "of"},        {"proud", "of"},
+      {"curious", "about"},   {"worried", "about"},   {"optimistic", "about"}, {"serious", "about"},
+      {"confident", "about"}, {"enthusiastic", "about"}, {"allergic", "to"},   {"full of confidence", "in"},
+      {"be responsible for", ""},  // the verb has its preposition
+  };
+  for (std::size_t i = 1; i < phrases.size(); ++i) {
+    Phrase& towards = phrases[i];
+    const Phrase& verb = phrases[i - 1];
+    if (!Governs(towards, "对") || towards.inner.empty() || verb.kind != Kind::kVerb || !verb.predicate) continue;
+    const auto head = std::find_if(verb.words.begin(), verb.words.end(), [](const Token& t) {
+      return t.part == Part::kAdjective || t.part == Part::kVerb;
+    });
+    if (head == verb.words.end()) continue;
+    for (const Towards& entry : kTowards) {
+      if (head->english == entry.head) towards.words[0].english = entry.preposition;
+    }
+  }
+}
+
 // 学了两个月中文: how long goes after the object (studied Chinese for two months).
 void DurationAfterObject(Phrases& phrases) {
   for (std::size_t i = 1; i + 1 < phrases.size(); ++i) {
@@ -274,6 +303,7 @@ void ReorderPhrases(Phrases& phrases, const Clause& clause) {
   MoveAdverbials(phrases, clause);
   MoveInnerAdverbials(phrases);
   CallOrWriteTo(phrases);
+  TowardsTakesTheAdjectivesPreposition(phrases);
   FrontQuestionWord(phrases, clause);
   for (Phrase& phrase : phrases) {
     for (Phrase& inner : phrase.inner) {

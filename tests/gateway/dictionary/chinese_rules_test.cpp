@@ -237,6 +237,9 @@ TEST(ChineseRulesTest, ThereIsAndComparisons) {
   ExpectEnglish({
       {"这附近有没有便宜的酒店？", "Is there a cheap hotel near here?"},  // 有 with a place: there is
       {"这里有很多人。", "There are many people here."},
+      {"约有200人参加了会议。", "About 200 people attended the meeting."},  // 有 a count and a verb: the subject
+      {"有很多人在排队。", "Many people are lining up."},
+      {"有人在敲门。", "Someone is knocking on a door."},
       {"太贵了，能便宜一点吗？", "It's too expensive, can it be a little cheaper?"},  // adjective 一点
       {"别担心，会好起来的。", "Don't worry, will get better."},  // adjective 起来
       {"便宜点儿吧。", "It's a little cheaper."},            // 点儿 after an adjective: 一点
@@ -355,6 +358,10 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"我们将在下周五之前给您答复。", "We will answer to you before next Friday."},  // to whom, before when
       {"我的电脑中了病毒。", "My computer got the virus."},  // 中 before 了: got
       {"很抱歉这么晚才回复您。", "I'm very sorry so to be late only then to reply to you."},  // and in the infinitive
+      {"他对音乐很感兴趣。", "He's very interested in music."},  // 对 with an adjective: its preposition
+      {"他对这个结果很满意。", "He's very satisfied with this result."},
+      {"你对这件事负责。", "You're responsible for this thing."},  // a verb that has its own
+      {"这个问题对我们很重要。", "This problem is very important to us."},  // else to
   });
 }
 
