@@ -149,6 +149,9 @@ class Chunker {
     while (i_ < tokens_.size()) {
       const Part part = Peek();
       if (part == Part::kTime && (counted || measured)) {
+        // 这家店晚上十点: after the noun, a time of its own.
+        const Part last = phrase.words.back().part;
+        if (last == Part::kNoun || last == Part::kName || last == Part::kPlace || last == Part::kText) break;
         phrase.kind = Kind::kTime;  // 这个周末, 每天早上: a time with its determiner
         phrase.words.push_back(Take());
         break;
@@ -248,7 +251,7 @@ class Chunker {
       head.part = Part::kVerb;
       verb.words.push_back(std::move(head));
       while (Peek() == Part::kAspect) verb.words.push_back(Take());
-      phrases_.push_back(std::move(verb));
+      PushVerb(std::move(verb));
       return;
     }
     // 在下个月, 在周一: 在 before a time says only when, which the time phrase says itself
@@ -293,12 +296,22 @@ class Chunker {
         head.part = Part::kVerb;
         verb.words.push_back(std::move(head));
         while (Peek() == Part::kAspect) verb.words.push_back(Take());
-        phrases_.push_back(std::move(verb));
+        PushVerb(std::move(verb));
         phrases_.push_back(std::move(phrase.inner[0]));
         return;
       }
     }
     phrases_.push_back(std::move(phrase));
+  }
+
+  // A preposition read as a verb, with the adverbs before it (已经到了: has already arrived).
+  void PushVerb(Phrase verb) {
+    if (!phrases_.empty() && phrases_.back().kind == Kind::kVerb && !phrases_.back().predicate) {
+      for (Token& word : verb.words) phrases_.back().words.push_back(std::move(word));
+      phrases_.back().predicate = true;
+      return;
+    }
+    phrases_.push_back(std::move(verb));
   }
 
   // A locative after a noun phrase that no preposition governs (房间里的空调: the air

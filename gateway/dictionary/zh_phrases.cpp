@@ -512,8 +512,21 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
                 return t.chinese == "已经" || t.chinese == "已";
               });
   }
+  // 已经在路上了, 已经是经理了: be stays be (is already on the way).
+  const bool beHead = clause.verb >= 0 && std::any_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(),
+                                                      [](const Token& t) { return t.part == Part::kBe; });
   if ((clause.question == Question::kYesNo || already) && clause.tense == Tense::kPast && !timeWord) {
     clause.tense = Tense::kPresent;
+    clause.perfect = !(already && beHead && clause.question == Question::kNone);
+  }
+  // 订单已发货, 文件已保存: 已 without 了 says as much (has shipped, has been saved).
+  if (already && clause.tense == Tense::kPresent && !clause.perfect && !clause.progressive && !timeWord &&
+      clause.verb >= 0 && !beHead &&
+      std::any_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(),
+                  [](const Token& t) { return t.part == Part::kVerb; }) &&
+      std::none_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(), [](const Token& t) {
+        return t.part == Part::kModal || t.part == Part::kNegation;
+      })) {
     clause.perfect = true;
   }
   if (questionMark || clause.question != Question::kNone) {

@@ -153,6 +153,8 @@ TEST(ChineseRulesTest, PlaceAndTimeGoAfterTheVerbPhrase) {
       {"他从北京来。", "He comes from Beijing."},
       {"我们昨天在公园散步。", "We took a walk at the park yesterday."},
       {"他给我一本书。", "He gives me a book."},  // a preposition with no verb after it is the verb
+      {"这家店晚上十点关门。", "This shop closes at 10 pm."},  // a time after a counted noun is its own
+      {"这个周末我要去看爷爷奶奶。", "I want to go to see my grandpa grandma this weekend."},  // but a counted time
   });
 }
 
@@ -319,6 +321,11 @@ TEST(ChineseRulesTest, ShiDeAndAlready) {
       {"他是学生。", "He's a student."},  // no verb: 是 stays
       {"我们已经收到了您的付款。", "We have already received your payment."},  // 已经…了: has done
       {"他昨天已经走了。", "He already left yesterday."},  // unless a time says when
+      {"您的订单已发货。", "Your order has already shipped."},  // 已 without 了 as well
+      {"已有100人报名。", "100 people have already signed up."},
+      {"我已经在路上了。", "I'm already on the road."},  // be stays be
+      {"他已经很累了。", "He's already very tired."},
+      {"你已经到了吗？", "Have you already arrived?"},  // a preposition read as a verb keeps its adverbs
   });
 }
 
