@@ -254,9 +254,9 @@ class Chunker {
       PushVerb(std::move(verb));
       return;
     }
-    // 在下个月, 在周一: 在 before a time says only when, which the time phrase says itself
-    // (next month, on Monday).
-    if (tokens_[i_].chinese == "在" && Peek(1) == Part::kTime) {
+    // 在下个月, 于今晚十点: 在 and 于 before a time say only when, which the time phrase
+    // says itself (next month, on Monday, at 10 pm).
+    if ((tokens_[i_].chinese == "在" || tokens_[i_].chinese == "于") && Peek(1) == Part::kTime) {
       const std::size_t at = i_++;
       Time();
       if (Peek() != Part::kLocative) return;

@@ -231,6 +231,8 @@ class Writer {
   // a, an, the or nothing before a noun phrase.
   void Article(const Phrase& phrase, const Token* head, std::string_view first) {
     if (first.empty() || (head && (head->flags & kDefinite))) return;
+    // A set phrase that ends in a determiner (感谢您的: thank you for your) has given it.
+    if (line_.LastWordIs({"the", "a", "an", "your", "my", "our", "their", "its"})) return;
     if (phrase.indefinite && !phrase.plural) {
       if (!IsMassNoun(lexicon_, first) || !head || head != &phrase.words.front()) {
         line_.AddWord(IndefiniteArticle(first), true);
@@ -322,7 +324,7 @@ class Writer {
       }
       return;
     }
-    const bool at = preposition == "at" || preposition.empty();
+    const bool at = preposition == "at" || preposition == "in" || preposition.empty();  // 在, 于
     // 在这里, 在网上: here, online, not at here.
     const Phrase& object = phrase.inner.front();
     const bool here = object.words.size() == 1 && IsPlaceAdverb(object.words[0].english);

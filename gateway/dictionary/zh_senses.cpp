@@ -126,6 +126,14 @@ bool IsContentPart(Part part) {
   }
 }
 
+// Whether a word, its sense not yet chosen, can only follow a subject, not a verb:
+// punctuation, or what begins a verb group of its own.
+bool IsAfterASubject(const Token& token) {
+  if (token.part == Part::kPunctuation) return true;
+  const Part part = PartOf(token.tag);
+  return part == Part::kNegation || part == Part::kModal || part == Part::kBe || part == Part::kDegree;
+}
+
 }  // namespace
 
 
@@ -186,9 +194,10 @@ void ChooseSenses(List<Token>& tokens) {
       if (token.part == Part::kPronoun || token.part == Part::kPreposition) token.part = Part::kOther;
       if (token.part == Part::kSilentParticle) token.english = {};
     }
-    // A verb that 的 joins to its possessor is a noun (您的回复: your reply).
+    // A verb that 的 joins to its possessor is a noun (您的回复: your reply), there or as
+    // the subject of what follows (您的申请未通过: your application did not pass).
     if (token.part == Part::kVerb && i > 0 && tokens[i - 1].part == Part::kDe &&
-        (i + 1 == tokens.size() || tokens[i + 1].part == Part::kPunctuation)) {
+        (i + 1 == tokens.size() || IsAfterASubject(tokens[i + 1]))) {
       token.part = Part::kNoun;
     }
     if (token.part == Part::kNumber && !token.features.empty()) {

@@ -162,6 +162,8 @@ TEST(ChineseRulesTest, APrepositionWithoutItsNoun) {
   ExpectEnglish({
       {"会议在下周一举行。", "The meeting will be held next Monday."},  // 在 before a time says nothing
       {"我在下午三点到。", "I arrive at 3 pm."},
+      {"请于本周五之前提交报告。", "Please submit the report before this Friday."},  // 于 as 在
+      {"会议将于明天上午九点开始。", "The meeting will start tomorrow at 9 am."},
       {"在晚饭以前，我们去散步。", "Before dinner, we go to take a walk."},  // 在…以前: before
       {"我明天到。", "I will arrive tomorrow."},  // nothing to govern: the verb (arrive)
       {"你到了吗？", "Have you arrived?"},
@@ -362,7 +364,7 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"我同意你的意见。", "I agree with your opinion."},
       {"她每天晚上都给妈妈打电话。", "She calls her mom every evening."},  // whom one calls: no for
       {"他给我写信了。", "He wrote a letter to me."},                   // whom one writes to: to
-      {"我们将在下周五之前给您答复。", "We will answer to you before next Friday."},  // to whom, before when
+      {"我们将在下周五之前给您答复。", "We will reply to you before next Friday."},  // to whom, before when
       {"我的电脑中了病毒。", "My computer got the virus."},  // 中 before 了: got
       {"很抱歉这么晚才回复您。", "I'm very sorry so to be late only then to reply to you."},  // and in the infinitive
       {"他对音乐很感兴趣。", "He's very interested in music."},  // 对 with an adjective: its preposition

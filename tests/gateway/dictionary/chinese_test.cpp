@@ -53,6 +53,15 @@ TEST(ChineseTest, GlossaryPhrasesCoverAsMuchAsTheyCan) {
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
   EXPECT_EQ(Segmented("你好世界"), "你好世界");
+  // A phrase that ends in a determiner leaves the noun after it without an article.
+  EXPECT_EQ(ToEnglish("非常感谢您的帮助。"), "Thank you very much for your help.");
+  EXPECT_EQ(ToEnglish("欢迎来到北京！"), "Welcome to Beijing!");
+}
+
+TEST(ChineseTest, AVerbAndAnObjectApartAreNotJoinedAtDe) {
+  // 是 … 的 around a possessor is no 是的 (yes).
+  EXPECT_EQ(ToEnglish("这是我的书。"), "This is my book.");
+  EXPECT_EQ(ToEnglish("这是我的决定。"), "This is my decision.");
 }
 
 TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
@@ -66,6 +75,11 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"有空", "Free"},               // the table's word over the dictionary's
       {"我们家有四口人。", "Our family has four people."},  // 家 otherwise family; 口 counts people
       {"这家饭馆的菜太咸了。", "This restaurant's food is too salty."},  // 家 after 这: says nothing
+      {"您的申请未通过。", "Your application didn't pass."},  // a verb after 的: its noun
+      {"他的建议是对的。", "His suggestion was right."},
+      {"他建议我们早点出发。", "He suggests us and leaves early."},  // else the verb
+      {"新版本修复了多个已知问题。", "The new version fixed several known problems."},
+      {"上传失败，文件太大。", "Upload failed, the file is too big."},  // 失败 after a verb at the end
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
 }
