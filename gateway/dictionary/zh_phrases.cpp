@@ -206,9 +206,11 @@ void JoinCoordinated(List<Phrase>& phrases) {
     joined.plural = true;
     joined.determined = true;
     joined.person = std::min(phrases[i - 1].person, phrases[i + 1].person);
-    joined.inner.push_back(std::move(phrases[i - 1]));
+    // 我和朋友: English names the speaker last (my friend and I).
+    const bool speakerFirst = phrases[i - 1].person == '1' && !phrases[i - 1].plural && phrases[i + 1].person != '1';
+    joined.inner.push_back(std::move(phrases[speakerFirst ? i + 1 : i - 1]));
     joined.words.push_back(std::move(phrases[i].words[0]));
-    joined.inner.push_back(std::move(phrases[i + 1]));
+    joined.inner.push_back(std::move(phrases[speakerFirst ? i - 1 : i + 1]));
     phrases[i - 1] = std::move(joined);
     phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i), phrases.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     --i;
@@ -550,7 +552,11 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
   }
   if (clause.subject >= 0) phrases[clause.subject].role = Case::kSubject;
   for (std::size_t i = clause.verb >= 0 ? clause.verb + 1 : phrases.size(); i < phrases.size(); ++i) {
-    if (phrases[i].kind == Kind::kNoun) phrases[i].role = Case::kObject;
+    if (phrases[i].kind != Kind::kNoun) continue;
+    phrases[i].role = Case::kObject;
+    if (IsCoordination(phrases[i])) {
+      for (Phrase& each : phrases[i].inner) each.role = Case::kObject;  // him and me
+    }
   }
   // 是 and 有 introduce what they name: a student, a map.
   if (clause.verb >= 0 && static_cast<std::size_t>(clause.verb) + 1 < phrases.size()) {
@@ -559,7 +565,18 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     const bool beOrHave = std::any_of(verb.words.begin(), verb.words.end(), [](const Token& t) {
       return t.part == Part::kBe || t.part == Part::kHave;
     });
-    if (beOrHave && object.kind == Kind::kNoun && !object.determined) object.indefinite = true;
+    // 我们是学生: what a plural subject is, is plural too (we are students).
+    const bool be = std::any_of(verb.words.begin(), verb.words.end(), [](const Token& t) { return t.part == Part::kBe; });
+    const bool pluralSubject = clause.subject >= 0 ? phrases[clause.subject].plural : clause.sharedPlural;
+    const bool counted = std::any_of(object.words.begin(), object.words.end(), [](const Token& t) {
+      return t.part == Part::kNumber || t.part == Part::kDemonstrative || t.part == Part::kMeasure ||
+             t.part == Part::kPronoun || t.english.starts_with("the ");  // 一家人: the whole family
+    });
+    if (be && pluralSubject && object.kind == Kind::kNoun && !counted && !IsCoordination(object)) {
+      object.plural = true;
+    } else if (beOrHave && object.kind == Kind::kNoun && !object.determined) {
+      object.indefinite = true;
+    }
   }
   // 吧 after a clause whose subject is 我们, or 别 after 我们: let's (not).
   const bool forbidden = clause.verb >= 0 && std::any_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(),

@@ -233,6 +233,13 @@ class Writer {
     if (first.empty() || (head && (head->flags & kDefinite))) return;
     // A set phrase that ends in a determiner (感谢您的: thank you for your) has given it.
     if (line_.LastWordIs({"the", "a", "an", "your", "my", "our", "their", "its"})) return;
+    // A rendering that brings its determiner (贵公司: your company).
+    static const std::unordered_set<std::string_view> kDeterminers = {
+        "the", "a", "an", "your", "my", "our", "his", "her", "their", "this", "both", "all", "each", "every"};
+    if (const std::size_t space = first.find(' ');
+        space != std::string::npos && kDeterminers.contains(std::string_view(first).substr(0, space))) {
+      return;
+    }
     if (phrase.indefinite && !phrase.plural) {
       if (!IsMassNoun(lexicon_, first) || !head || head != &phrase.words.front()) {
         line_.AddWord(IndefiniteArticle(first), true);
@@ -246,13 +253,6 @@ class Writer {
       return;
     }
     if (head->english.front() < 'a' || head->english.front() > 'z') return;
-    // A rendering that brings its determiner (贵公司: your company).
-    static const std::unordered_set<std::string_view> kDeterminers = {
-        "the", "a", "an", "your", "my", "our", "his", "her", "their", "this", "both", "all", "each", "every"};
-    if (const std::size_t space = first.find(' ');
-        space != std::string::npos && kDeterminers.contains(std::string_view(first).substr(0, space))) {
-      return;
-    }
     // Everyone, something: no article before a word that says who or what itself.
     static const std::unordered_set<std::string_view> kEvery = {
         "everyone", "everybody", "everything", "someone", "somebody", "something", "anyone", "anybody",

@@ -131,21 +131,34 @@ void MoveInnerAdverbials(Phrases& phrases) {
 }
 
 // 给妈妈打电话, 给他写信: whom one calls is the object of call, whom one writes, sends,
-// replies or explains to takes to, not for.
+// replies or explains to takes to, not for; 跟我借, 向老师学: whom one borrows or learns
+// from takes from, 向老师问 whom one asks is the object of ask. The phrase follows the
+// verb, or the verb and its object (给他发了一封邮件: sent an email to him).
 void CallOrWriteTo(Phrases& phrases) {
   for (std::size_t i = 1; i < phrases.size(); ++i) {
     Phrase& to = phrases[i];
-    const Phrase& verb = phrases[i - 1];
-    if (!Governs(to, "给") || to.inner.empty() || verb.kind != Kind::kVerb || !verb.predicate) continue;
+    const bool give = Governs(to, "给");
+    const bool from = Governs(to, "跟") || Governs(to, "向");
+    if ((!give && !from) || to.inner.empty()) continue;
+    std::size_t at = i - 1;
+    if (at > 0 && phrases[at].kind == Kind::kNoun) --at;
+    const Phrase& verb = phrases[at];
+    if (verb.kind != Kind::kVerb || !verb.predicate) continue;
     const auto head = std::find_if(verb.words.begin(), verb.words.end(), [](const Token& t) { return t.part == Part::kVerb; });
     if (head == verb.words.end()) continue;
     const std::string_view english = head->english;
-    if (english == "call" || english == "phone" || english == "email" || english == "text") {
+    const bool objectOfVerb = give ? english == "call" || english == "phone" || english == "email" || english == "text"
+                                   : english == "ask";
+    if (objectOfVerb) {
       Phrase object = std::move(to.inner[0]);
+      object.role = Case::kObject;
       to = std::move(object);
-    } else if (english.starts_with("write") || english.starts_with("send") || english == "reply" ||
-               english == "answer" || english == "explain" || english == "introduce" || english == "show") {
+      if (at + 1 != i) MoveTo(phrases, i, at + 1);
+    } else if (give && (english.starts_with("write") || english.starts_with("send") || english == "reply" ||
+                        english == "answer" || english == "explain" || english == "introduce" || english == "show")) {
       to.words[0].english = "to";
+    } else if (from && (english == "borrow" || english == "learn" || english == "buy" || english == "rent")) {
+      to.words[0].english = "from";
     }
   }
 }

@@ -194,6 +194,11 @@ void ChooseSenses(List<Token>& tokens) {
       if (token.part == Part::kPronoun || token.part == Part::kPreposition) token.part = Part::kOther;
       if (token.part == Part::kSilentParticle) token.english = {};
     }
+    // 关于退款的问题: a verb between a preposition and 的 is what the preposition governs.
+    if (token.part == Part::kVerb && i > 0 && tokens[i - 1].part == Part::kPreposition && i + 1 < tokens.size() &&
+        PartOf(tokens[i + 1].tag) == Part::kDe) {
+      token.part = Part::kNoun;
+    }
     // A verb that 的 joins to its possessor is a noun (您的回复: your reply), there or as
     // the subject of what follows (您的申请未通过: your application did not pass).
     if (token.part == Part::kVerb && i > 0 && tokens[i - 1].part == Part::kDe &&

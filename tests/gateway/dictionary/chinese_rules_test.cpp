@@ -170,6 +170,18 @@ TEST(ChineseRulesTest, APrepositionWithoutItsNoun) {
   });
 }
 
+TEST(ChineseRulesTest, CoordinatedAndPluralPredicates) {
+  ExpectEnglish({
+      {"我和朋友去看电影。", "The friend and I go to watch the movie."},  // the speaker last
+      {"我和他是同事。", "He and I are colleagues."},        // what a plural subject is: plural
+      {"老师表扬了我和他。", "The teacher praised him and me."},  // each an object
+      {"我们是学生。", "We're students."},
+      {"他们是我的朋友。", "They're my friends."},
+      {"我们是一家人。", "We're the whole family."},  // not what says how many
+      {"他是学生。", "He's a student."},
+  });
+}
+
 TEST(ChineseRulesTest, ATopicBeforeTheSubjectIsTheObject) {
   ExpectEnglish({
       {"这本书我看过了。", "I have seen this book."},
@@ -364,6 +376,10 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"我同意你的意见。", "I agree with your opinion."},
       {"她每天晚上都给妈妈打电话。", "She calls her mom every evening."},  // whom one calls: no for
       {"他给我写信了。", "He wrote a letter to me."},                   // whom one writes to: to
+      {"我给他发了一封邮件。", "I sent an email to him."},  // after the verb's object as well
+      {"他跟我借了一百块钱。", "He borrowed 100 yuan from me."},  // whom one borrows from
+      {"我跟老师学中文。", "I learn Chinese from the teacher."},
+      {"他向老师问了一个问题。", "He asked the teacher a problem."},  // whom one asks: the object
       {"我们将在下周五之前给您答复。", "We will reply to you before next Friday."},  // to whom, before when
       {"我的电脑中了病毒。", "My computer got the virus."},  // 中 before 了: got
       {"很抱歉这么晚才回复您。", "I'm very sorry so to be late only then to reply to you."},  // and in the infinitive

@@ -78,6 +78,7 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"您的申请未通过。", "Your application didn't pass."},  // a verb after 的: its noun
       {"他的建议是对的。", "His suggestion was right."},
       {"他建议我们早点出发。", "He suggests us and leaves early."},  // else the verb
+      {"关于退款的问题，", "Problem about refund,"},  // between a preposition and 的 too
       {"新版本修复了多个已知问题。", "The new version fixed several known problems."},
       {"上传失败，文件太大。", "Upload failed, the file is too big."},  // 失败 after a verb at the end
   };
