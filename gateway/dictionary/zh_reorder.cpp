@@ -85,6 +85,11 @@ void MoveAdverbials(Phrases& phrases, const Clause& clause) {
     if (adverbial) {
       moved.push_back(std::move(phrases[i]));
     } else {
+      // 三月八号是妇女节: the date is the subject, without its "on".
+      if (phrase.kind == Kind::kTime && static_cast<int>(i) + 1 == verb) {
+        phrases[i].kind = Kind::kNoun;
+        phrases[i].determined = true;
+      }
       if (kept != i) phrases[kept] = std::move(phrases[i]);
       ++kept;
     }
@@ -235,11 +240,22 @@ void FrontQuestionWord(Phrases& phrases, const Clause& clause) {
                                       (!phrases[front].words.empty() && phrases[front].words[0].part == Part::kInterjection))) {
       ++front;
     }
-    // 在哪儿: where, not at where.
+    // 在哪儿: where, not at where; 从哪儿: where ... from, the preposition at the end.
     if (phrases[i].kind == Kind::kPreposition && !phrases[i].inner.empty() &&
         phrases[i].inner[0].words[0].features == "place") {
+      const bool from = Governs(phrases[i], "从");
       Phrase where = std::move(phrases[i].inner[0]);
       phrases[i] = std::move(where);
+      if (from) {
+        Phrase stranded;
+        stranded.kind = Kind::kAdverb;
+        Token word;
+        word.english = "from";
+        word.part = Part::kLateAdverb;
+        word.flags = kFinished;
+        stranded.words.push_back(word);
+        phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(EndOfContent(phrases)), std::move(stranded));
+      }
     }
     MoveTo(phrases, i, front);
     return;

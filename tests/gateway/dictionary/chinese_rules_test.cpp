@@ -47,6 +47,7 @@ TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
       {"第三次", "the third time"},
       {"他得了第三名。", "He got third place."},  // 名 after an ordinal: a place
       {"第3名", "third place"},
+      {"三月八号是妇女节。", "March 8 is International Women's Day."},  // a date as the subject: no on
       {"我们有多所学校。", "We have several schools."},  // 多 before a measure word
       {"多家公司发布了新产品。", "Several companies released the new product."},  // jieba's 多家 as one word
       {"好几个人来了。", "Several people came."},
@@ -239,6 +240,8 @@ TEST(ChineseRulesTest, Questions) {
       {"你是不是没吃饭？", "Haven't you eaten?"},
       {"这个东西是什么意思？", "What does this thing mean?"},  // what X means
       {"你叫什么名字？", "What's your name?"},                 // the subject's name
+      {"你从哪里来？", "Where do you come from?"},  // from where: where ... from
+      {"现在几点了？", "What time is it now?"},
   });
 }
 

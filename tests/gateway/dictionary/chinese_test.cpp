@@ -81,6 +81,7 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"关于退款的问题，", "Problem about refund,"},  // between a preposition and 的 too
       {"新版本修复了多个已知问题。", "The new version fixed several known problems."},
       {"上传失败，文件太大。", "Upload failed, the file is too big."},  // 失败 after a verb at the end
+      {"删除成功", "Delete successfully"},
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
 }
