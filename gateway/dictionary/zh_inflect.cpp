@@ -428,7 +428,7 @@ class Inflector {
     const bool perfect = (clause_.perfect || yet) && main && !modalIsVerb;
     if (perfect) {
       chain.push_back("have");
-      if (verb == "go") verb = "be to";  // 去过: has been to
+      if (verb == "go" || verb == "go to") verb = "be to";  // 去过: has been to
     }
     // 会议将在上海举行, 问题解决了: a verb that things undergo, with a thing as its subject
     // and no object, is passive (the meeting will be held, the problem was solved).

@@ -335,6 +335,33 @@ std::size_t EndOfTimeClause(const List<Phrase>& phrases) {
   return phrases.size();
 }
 
+// 我觉得这个主意不错, 他说他明天来: after a verb of thinking or saying, a subject and its
+// verb are a clause of their own (I think this idea is good), not the verb's object and a
+// second verb; where it starts, or phrases.size(). A question with 吗 asks the first
+// (你觉得他会来吗: do you think he will come); one with a question word is left whole.
+std::size_t StartOfReportedClause(const List<Phrase>& phrases) {
+  const bool questionWord = std::any_of(phrases.begin(), phrases.end(), [](const Phrase& phrase) {
+    return std::any_of(phrase.words.begin(), phrase.words.end(), [](const Token& t) { return t.part == Part::kQuestionWord; }) ||
+           (!phrase.inner.empty() && !phrase.inner[0].words.empty() && phrase.inner[0].words[0].part == Part::kQuestionWord);
+  });
+  if (questionWord) return phrases.size();
+  for (std::size_t v = 0; v + 2 < phrases.size(); ++v) {
+    const Phrase& verb = phrases[v];
+    if (verb.kind != Kind::kVerb || !verb.predicate) continue;
+    const bool thinks = std::any_of(verb.words.begin(), verb.words.end(), [](const Token& t) {
+      return t.part == Part::kVerb && t.features == "thinks";
+    });
+    if (!thinks || phrases[v + 1].kind != Kind::kNoun) return phrases.size();
+    for (std::size_t j = v + 2; j < phrases.size(); ++j) {
+      const Kind kind = phrases[j].kind;
+      if (kind == Kind::kVerb && phrases[j].predicate) return v + 1;
+      if (kind != Kind::kTime && kind != Kind::kPreposition && kind != Kind::kAdverb && kind != Kind::kVerb) break;
+    }
+    return phrases.size();
+  }
+  return phrases.size();
+}
+
 // The conjunction that opens a clause (如果, 虽然, 因为), or 的话 that closes it and goes to
 // its front (问题仍然存在的话: if the problem persists).
 void ReadLink(Clause& clause) {
@@ -637,6 +664,18 @@ List<Clause> BuildPhrases(List<Token> tokens) {
         time.closing.push_back(comma);
       }
       read(time, false);
+    }
+    if (const std::size_t start = StartOfReportedClause(clause.phrases); start < clause.phrases.size()) {
+      Clause thinking;
+      thinking.opening = std::move(clause.opening);
+      clause.opening.clear();
+      for (std::size_t i = 0; i < start; ++i) thinking.phrases.push_back(std::move(clause.phrases[i]));
+      clause.phrases.erase(clause.phrases.begin(), clause.phrases.begin() + static_cast<std::ptrdiff_t>(start));
+      if (IsWord(clause.phrases.back(), Part::kQuestionParticle)) {
+        thinking.phrases.push_back(std::move(clause.phrases.back()));
+        clause.phrases.pop_back();
+      }
+      read(thinking, false);
     }
     if (!clause.phrases.empty() || !clause.opening.empty() || !clause.closing.empty()) read(clause, questionByRepetition);
     clause = Clause{};

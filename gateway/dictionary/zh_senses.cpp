@@ -66,6 +66,10 @@ bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i)
   if (condition.empty()) return true;
   const Token* before = i > 0 && tokens[i - 1].part != Part::kPunctuation ? &tokens[i - 1] : nullptr;
   const Token* after = i + 1 < tokens.size() && tokens[i + 1].part != Part::kPunctuation ? &tokens[i + 1] : nullptr;
+  // 去了北京, 看过电影: past an aspect marker, the word after it is the verb's next as well.
+  const bool aspect = after && (after->chinese == "了" || after->chinese == "过" || after->chinese == "着");
+  const Token* pastAspect =
+      aspect && i + 2 < tokens.size() && tokens[i + 2].part != Part::kPunctuation ? &tokens[i + 2] : nullptr;
   // The build checked the grammar: [!](before:|after:)alternatives, or [!]start, [!]end.
   while (!condition.empty()) {
     const std::size_t space = condition.find(' ');
@@ -84,7 +88,9 @@ bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i)
       std::string_view alternatives = clause.substr(next ? 7 : 6);
       while (!alternatives.empty() && !any) {
         const std::size_t bar = alternatives.find('|');
-        any = Matches(neighbour, alternatives.substr(0, bar), neighbour == nullptr);
+        const std::string_view wanted = alternatives.substr(0, bar);
+        any = Matches(neighbour, wanted, neighbour == nullptr) ||
+              (next && aspect && wanted != "$" && Matches(pastAspect, wanted, false));
         alternatives.remove_prefix(bar == std::string_view::npos ? alternatives.size() : bar + 1);
       }
     }

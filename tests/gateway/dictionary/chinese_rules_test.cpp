@@ -226,6 +226,16 @@ TEST(ChineseRulesTest, NewsReportsItsSourcesInThePast) {
   });
 }
 
+TEST(ChineseRulesTest, WhatIsThoughtOrSaidIsAClauseOfItsOwn) {
+  ExpectEnglish({
+      {"我觉得这个主意不错。", "I think this idea is good."},  // not "this idea to be good"
+      {"他说他明天来。", "He says he will come tomorrow."},
+      {"我知道你很忙。", "I know you're very busy."},
+      {"你觉得他会来吗？", "Do you think he will come?"},  // 吗 asks the first
+      {"我知道这件事。", "I know this thing."},             // an object alone stays the object
+  });
+}
+
 TEST(ChineseRulesTest, Questions) {
   ExpectEnglish({
       {"你是学生吗？", "Are you a student?"},  // 吗: the auxiliary before the subject

@@ -71,6 +71,9 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"看我", "See me"},             // otherwise see
       {"带我去", "Take me to go"},    // 带 before a pronoun: take
       {"带伞", "Bring the umbrella"},
+      {"他们去了超市。", "They went to the supermarket."},  // the word after 了 is 去's next too
+      {"我看了电影。", "I watched the movie."},
+      {"我打了个电话。", "I called."},  // and 了 itself still counts
       {"回家", "Go home"},            // 家 after 回: home
       {"有空", "Free"},               // the table's word over the dictionary's
       {"我们家有四口人。", "Our family has four people."},  // 家 otherwise family; 口 counts people
