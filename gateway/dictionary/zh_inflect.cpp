@@ -85,7 +85,10 @@ class Inflector {
     List<bool> withAnd(phrases.size(), false);  // after V着: and before it
     for (std::size_t i = 1; i < phrases.size(); ++i) {
       withAnd[i] = phrases[i].kind == Kind::kVerb && Describes(phrases, i);
-      joined[i] = withAnd[i] || (phrases[i].kind == Kind::kVerb && phrases[i - 1].kind == Kind::kConjunction);
+      joined[i] = withAnd[i] || (phrases[i].kind == Kind::kVerb && phrases[i - 1].kind == Kind::kConjunction) ||
+                  (phrases[i].kind == Kind::kVerb && phrases[i].words[0].english == "or" &&  // 还是 in a question
+                   std::none_of(phrases[i].words.begin(), phrases[i].words.end(),
+                                [](const Token& t) { return t.part == Part::kNegation; }));
     }
     bool mainDone = false;
     for (std::size_t i = 0; i < phrases.size(); ++i) {

@@ -515,6 +515,13 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     }
   }
   if (questionByRepetition) clause.question = Question::kYesNo;
+  // 你喝茶还是喝咖啡？: 还是 in a question offers a choice (or), and asks yes or no.
+  for (Phrase& phrase : phrases) {
+    const bool choice = (phrase.kind == Kind::kVerb && phrase.predicate) || phrase.kind == Kind::kConjunction;
+    if (!questionMark || !choice || phrase.words.empty() || phrase.words[0].chinese != "还是") continue;
+    phrase.words[0].english = "or";
+    if (clause.question == Question::kNone) clause.question = Question::kYesNo;
+  }
   // 公司表示，…; 她说：“…”: a verb of saying that ends its clause reports what follows,
   // which English tells in the past (the company said).
   const bool introduces = std::any_of(clause.closing.begin(), clause.closing.end(),

@@ -97,6 +97,9 @@ TEST(ChineseRulesTest, AspectAndTimeWordsGiveTheTense) {
 
 TEST(ChineseRulesTest, ModalsKeepTheVerbBare) {
   ExpectEnglish({
+      {"我会说英语。", "I can speak English."},  // 会 before a skill: can; 说 a language: speak
+      {"他会游泳吗？", "Can he swim?"},
+      {"明天会下雨。", "It will rain tomorrow."},
       {"他会来。", "He will come."},
       {"我能去。", "I can go."},
       {"你可以走。", "You can leave."},
@@ -251,6 +254,8 @@ TEST(ChineseRulesTest, Questions) {
       {"这个东西是什么意思？", "What does this thing mean?"},  // what X means
       {"你叫什么名字？", "What's your name?"},                 // the subject's name
       {"你从哪里来？", "Where do you come from?"},  // from where: where ... from
+      {"你喝茶还是喝咖啡？", "Do you drink tea or drink coffee?"},  // 还是 in a question: or
+      {"你想喝咖啡还是茶？", "Would you like to drink coffee or tea?"},
       {"现在几点了？", "What time is it now?"},
   });
 }
