@@ -77,6 +77,22 @@ class Inflector {
  public:
   Inflector(const Lexicon& lexicon, Clause& clause) : lexicon_(lexicon), clause_(clause) {}
 
+  // 一边 before each of two verb groups: things done at the same time.
+  static bool AtOnce(const Phrase& phrase) {
+    return phrase.kind == Kind::kVerb && !phrase.words.empty() && phrase.words[0].chinese == "一边";
+  }
+
+  // The verb group as "while" and the verb's -ing form.
+  void WhileDoing(Phrase& phrase) {
+    phrase.words[0].english = "while";
+    for (Token& word : phrase.words) {
+      if (word.part != Part::kVerb) continue;
+      word.english = Keep(VerbOf(lexicon_, word.english, VerbForm::kIng));
+      word.flags |= kFinished;
+      return;
+    }
+  }
+
   void Run() {
     List<Phrase>& phrases = clause_.phrases;
     for (Phrase& phrase : phrases) Noun(phrase);
@@ -91,8 +107,20 @@ class Inflector {
                                 [](const Token& t) { return t.part == Part::kNegation; }));
     }
     bool mainDone = false;
+    // 一边…一边: the first of the verbs done at once, the others while doing it.
+    bool firstAtOnce = true;
+    const bool atOnce = std::count_if(phrases.begin(), phrases.end(), AtOnce) >= 2;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       if (phrases[i].kind != Kind::kVerb) continue;
+      if (atOnce && AtOnce(phrases[i])) {
+        if (firstAtOnce) {
+          firstAtOnce = false;
+          phrases[i].words[0].english = {};
+        } else if (mainDone) {
+          WhileDoing(phrases[i]);  // 一边吃饭一边看电视: eats while watching TV
+          continue;
+        }
+      }
       const bool afterConjunction = joined[i];
       // A second verb after a subject's first one that takes no infinitive: the next thing it did.
       const bool sequence = mainDone && !afterConjunction && !bare_ && !toInfinitive_ && subject &&

@@ -229,6 +229,13 @@ TEST(ChineseRulesTest, NewsReportsItsSourcesInThePast) {
   });
 }
 
+TEST(ChineseRulesTest, ThingsDoneAtOnce) {
+  ExpectEnglish({
+      {"他一边吃饭一边看电视。", "He eats while watching TV."},  // 一边…一边: while doing
+      {"她一边听音乐一边做作业。", "She listens to music while doing homework."},
+  });
+}
+
 TEST(ChineseRulesTest, WhatIsThoughtOrSaidIsAClauseOfItsOwn) {
   ExpectEnglish({
       {"我觉得这个主意不错。", "I think this idea is good."},  // not "this idea to be good"
