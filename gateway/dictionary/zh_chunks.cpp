@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -279,6 +280,7 @@ class Chunker {
         phrases_.pop_back();
       } else {
         phrase.inner.push_back(Noun());
+        PossessedObject(phrase);
       }
       phrase.inner.back().role = Case::kObject;
       if (Peek() == Part::kLocative) phrase.words.push_back(Take());
@@ -302,6 +304,30 @@ class Chunker {
       }
     }
     phrases_.push_back(std::move(phrase));
+  }
+
+  // 对这家餐厅的服务很满意: before a verb or a locative, the preposition governs a possessor's
+  // noun, the possessor and 的 with it (satisfied with this restaurant's service); before
+  // anything else the phrase modifies the noun (关于退款的问题: the problem about the refund). Not 给,
+  // whose phrase with 的 is whom a thing is for (给他的礼物).
+  void PossessedObject(Phrase& phrase) {
+    if (Peek() != Part::kDe || i_ + 1 >= tokens_.size() || !IsNounStart(tokens_[i_ + 1].part) ||
+        phrase.words[0].chinese == "给") {
+      return;
+    }
+    const std::size_t at = i_;
+    ++i_;  // 的
+    Phrase noun = Noun();
+    if (!IsVerbStart(Peek()) && Peek() != Part::kLocative) {
+      static_assert(std::is_trivially_copyable_v<Token>, "Take must leave a token where it was");
+      i_ = at;  // read again as they were
+      return;
+    }
+    Phrase possessor = std::move(phrase.inner.back());
+    possessor.role = Case::kPossessive;
+    noun.determined = true;
+    noun.inner.insert(noun.inner.begin(), std::move(possessor));
+    phrase.inner.back() = std::move(noun);
   }
 
   // A preposition read as a verb, with the adverbs before it (已经到了: has already arrived).
@@ -363,7 +389,8 @@ class Chunker {
         }
         // After the verb, only a complement (看见, 走回来) joins it; not a verb said twice
         // (出去走走: go out for a walk).
-        if (phrase.predicate && (!IsComplement(tokens_[i_]) ||
+        // Nor after 想 (不想去: doesn't want to go), whose next verb is what is wanted.
+        if (phrase.predicate && (!IsComplement(tokens_[i_]) || phrase.words.back().chinese == "想" ||
                                  (i_ + 1 < tokens_.size() && tokens_[i_ + 1].chinese == tokens_[i_].chinese))) {
           break;
         }

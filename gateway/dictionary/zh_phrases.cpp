@@ -201,6 +201,8 @@ void JoinCoordinated(List<Phrase>& phrases) {
         phrases[i - 1].kind != Kind::kNoun || phrases[i + 1].kind != Kind::kNoun) {
       continue;
     }
+    // 我和我的朋友: the second is a possessor, joined once 的 has made its noun.
+    if (i + 2 < phrases.size() && IsWord(phrases[i + 2], Part::kDe)) continue;
     Phrase joined;
     joined.kind = Kind::kNoun;
     joined.plural = true;
@@ -642,6 +644,7 @@ List<Clause> BuildPhrases(List<Token> tokens) {
     const bool past = JoinShiDe(read.phrases);
     JoinSplitVerbs(read.phrases);
     JoinDe(read.phrases);
+    JoinCoordinated(read.phrases);
     JoinGoing(read.phrases);
     ReadClause(read, questionByRepetition);
     if (past && read.tense == Tense::kPresent) read.tense = Tense::kPast;

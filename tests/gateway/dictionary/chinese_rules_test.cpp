@@ -99,6 +99,8 @@ TEST(ChineseRulesTest, ModalsKeepTheVerbBare) {
   ExpectEnglish({
       {"我会说英语。", "I can speak English."},  // 会 before a skill: can; 说 a language: speak
       {"他会游泳吗？", "Can he swim?"},
+      {"他不想去。", "He doesn't want to go."},  // 不想: 不 and 想, and 去 no complement after it
+      {"他是不是不想去？", "Doesn't he want to go?"},
       {"明天会下雨。", "It will rain tomorrow."},
       {"他会来。", "He will come."},
       {"我能去。", "I can go."},
@@ -178,6 +180,7 @@ TEST(ChineseRulesTest, CoordinatedAndPluralPredicates) {
   ExpectEnglish({
       {"我和朋友去看电影。", "The friend and I go to watch the movie."},  // the speaker last
       {"我和他是同事。", "He and I are colleagues."},        // what a plural subject is: plural
+      {"我和我的朋友去看电影。", "My friend and I go to watch the movie."},  // a possessor in the second
       {"老师表扬了我和他。", "The teacher praised him and me."},  // each an object
       {"我们是学生。", "We're students."},
       {"他们是我的朋友。", "They're my friends."},
@@ -202,7 +205,7 @@ TEST(ChineseRulesTest, FiguresThatAreNearAndShares) {
       {"一半的人同意。", "Half of the people agree."},
       {"我吃了一半。", "I ate half."},
       {"这个手机卖了一千多万台。", "This phone sold more than 10 million."},  // 多 before 万
-      {"出口同比下降了3%。", "The exit fell 3% year on year."},
+      {"出口同比下降了3%。", "The exports fell 3% year on year."},
       {"截至昨天，", "As of yesterday,"},
   });
 }
@@ -409,6 +412,8 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"我的电脑中了病毒。", "My computer got the virus."},  // 中 before 了: got
       {"很抱歉这么晚才回复您。", "I'm very sorry so to be late only then to reply to you."},  // and in the infinitive
       {"他对音乐很感兴趣。", "He's very interested in music."},  // 对 with an adjective: its preposition
+      {"我对这家餐厅的服务很满意。", "I'm very satisfied with this restaurant's service."},  // a possessor's noun
+      {"我把书放在会议室的桌子上。", "I put the book on the meeting room's table."},  // before a locative too
       {"他对这个结果很满意。", "He's very satisfied with this result."},
       {"你对这件事负责。", "You're responsible for this thing."},  // a verb that has its own
       {"这个问题对我们很重要。", "This problem is very important to us."},  // else to
