@@ -219,7 +219,8 @@ class Writer {
       if (quantity) {
         line_.AddWord("of the", true);  // 90% of the students
       } else if (!pronoun) {
-        line_.AddSuffix("'s");
+        // A plural in -s takes the apostrophe alone (the cities' temperatures).
+        line_.AddSuffix(possessor->plural && line_.LastWord().ends_with('s') ? "'" : "'s");
       }
     }
     for (const Token& word : phrase.words) Word(word);

@@ -62,12 +62,13 @@ bool Matches(const Token* token, std::string_view wanted, bool atBoundary) {
 }
 
 // Whether every clause of a condition holds for tokens[i].
-bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i) {
+// A verb's conditions on the next word also see past an aspect marker (seesPastAspect).
+bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i, bool seesPastAspect) {
   if (condition.empty()) return true;
   const Token* before = i > 0 && tokens[i - 1].part != Part::kPunctuation ? &tokens[i - 1] : nullptr;
   const Token* after = i + 1 < tokens.size() && tokens[i + 1].part != Part::kPunctuation ? &tokens[i + 1] : nullptr;
   // 去了北京, 看过电影: past an aspect marker, the word after it is the verb's next as well.
-  const bool aspect = after && (after->chinese == "了" || after->chinese == "过" || after->chinese == "着");
+  const bool aspect = seesPastAspect && after && (after->chinese == "了" || after->chinese == "过" || after->chinese == "着");
   const Token* pastAspect =
       aspect && i + 2 < tokens.size() && tokens[i + 2].part != Part::kPunctuation ? &tokens[i + 2] : nullptr;
   // The build checked the grammar: [!](before:|after:)alternatives, or [!]start, [!]end.
@@ -176,7 +177,7 @@ void ChooseSenses(List<Token>& tokens) {
     if (token.flags & kFinished || token.part == Part::kPunctuation || token.part == Part::kNumber) continue;
     if (!token.senses.empty()) {
       for (SenseReader senses(token.senses); const auto sense = senses.Next();) {
-        if (!Holds(sense->condition, tokens, i)) continue;
+        if (!Holds(sense->condition, tokens, i, PartOf(sense->part) == Part::kVerb)) continue;
         token.tag = sense->part;
         token.part = PartOf(sense->part);
         token.features = sense->features;

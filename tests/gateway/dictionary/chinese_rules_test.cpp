@@ -200,6 +200,7 @@ TEST(ChineseRulesTest, FiguresThatAreNearAndShares) {
   ExpectEnglish({
       {"近千名员工参加了培训。", "Nearly 1,000 employees attended the training."},
       {"超过100人受伤。", "More than 100 people are injured."},  // 超过 before a number: more than
+      {"全国多个城市的气温超过了40度。", "The whole country several cities' temperature exceeded 40 degrees."},  // after its subject a verb
       {"我们等了近两个小时。", "We waited for nearly two hours."},
       {"超过一半的用户使用手机付款。", "More than half of the users use the phone to pay."},  // a share: of the
       {"一半的人同意。", "Half of the people agree."},
@@ -224,6 +225,7 @@ TEST(ChineseRulesTest, NewsReportsItsSourcesInThePast) {
   ExpectEnglish({
       {"公司表示，新产品将在下个月上市。", "The company said, the new product will go on sale next month."},
       {"警方称，", "The police said,"},  // before what it reports: said, not called
+      {"报告显示，", "The report showed,"},
       {"他说：“我明天来。”", "He said: \"I will come tomorrow.\""},
       {"你说！", "You say!"},                          // nothing reported
       {"我想说，谢谢大家。", "I'd like to say, thank you everyone."},  // a modal keeps its tense
