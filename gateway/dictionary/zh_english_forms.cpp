@@ -149,6 +149,20 @@ std::string ComparativeOf(const Lexicon& lexicon, std::string_view adjective) {
   return "more " + out;
 }
 
+std::string SuperlativeOf(const Lexicon& lexicon, std::string_view adjective) {
+  if (adjective.empty() || adjective.find(' ') != std::string_view::npos) return "most " + std::string(adjective);
+  if (const auto entry = lexicon.adjectives.Find(adjective)) {
+    if (const std::string_view superlative = Field(entry->value, 1); !superlative.empty()) return std::string(superlative);
+  }
+  const int syllables = Syllables(adjective);
+  std::string out(adjective);
+  if (syllables == 1) return out.ends_with('e') ? out + "st" : out + "est";
+  if (syllables == 2 && out.size() > 1 && out.back() == 'y' && !IsVowel(out[out.size() - 2])) {
+    return out.substr(0, out.size() - 1) + "iest";
+  }
+  return "most " + out;
+}
+
 std::string_view IndefiniteArticle(std::string_view word) {
   if (word.empty()) return "a";
   const char c = word[0] >= 'A' && word[0] <= 'Z' ? static_cast<char>(word[0] - 'A' + 'a') : word[0];

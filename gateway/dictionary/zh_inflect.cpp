@@ -347,7 +347,9 @@ class Inflector {
     }
     if (!head) return;
     char person = subject ? subject->person : clause_.sharedPerson ? clause_.sharedPerson : '3';
-    bool plural = subject ? subject->plural : clause_.sharedPlural;
+    // One of the reasons is: "one of" agrees as one.
+    const bool oneOf = subject && !subject->words.empty() && subject->words[0].chinese == "之一";
+    bool plural = subject ? subject->plural && !oneOf : clause_.sharedPlural;
     // 今天是晴天: a time word before 是 is what it is said of.
     const bool timeSubject = !subject && head->part == Part::kBe && TimeBefore(phrase);
     const bool noSubject = !subject && !clause_.sharedPerson && !timeSubject;
@@ -769,8 +771,42 @@ class Inflector {
   int thereSubject_ = -1;  // a place that was the subject of "there is": it goes last
 };
 
+// 最 before an adjective: its superlative with "the" (最大的城市 the biggest city; 这个最便宜
+// this is the cheapest), and "the" says the noun phrase's determiner; after a possessor,
+// no "the" (我们班最高的学生: our class's tallest student).
+void Superlatives(const Lexicon& lexicon, List<Phrase>& phrases) {
+  for (Phrase& phrase : phrases) {
+    Superlatives(lexicon, phrase.inner);
+    if (phrase.kind != Kind::kNoun && phrase.kind != Kind::kVerb) continue;
+    const bool possessed = std::any_of(phrase.inner.begin(), phrase.inner.end(), [](const Phrase& inner) {
+      return inner.kind == Kind::kNoun && inner.role == Case::kPossessive;
+    });
+    // 最大, 最新: one word of jieba's, already the superlative.
+    for (Token& word : phrase.words) {
+      if (word.chinese.starts_with("最") && word.chinese.size() > 3 && word.part == Part::kAdjective &&
+          !(word.flags & kFinished) && !word.english.starts_with("the ")) {
+        if (!possessed) word.english = Joined("the ", word.english);
+        word.flags |= kFinished;
+        if (phrase.kind == Kind::kNoun) phrase.determined = true;
+      }
+    }
+    for (std::size_t k = 0; k + 1 < phrase.words.size(); ++k) {
+      Token& most = phrase.words[k];
+      Token& adjective = phrase.words[k + 1];
+      if (most.chinese != "最" || adjective.part != Part::kAdjective || (adjective.flags & kFinished)) continue;
+      most.english = possessed ? std::string_view() : std::string_view("the");
+      most.flags |= kFinished;
+      adjective.english = Keep(SuperlativeOf(lexicon, adjective.english));
+      if (phrase.kind == Kind::kNoun) phrase.determined = true;
+    }
+  }
+}
+
 }  // namespace
 
-void Inflect(const Lexicon& lexicon, Clause& clause) { Inflector(lexicon, clause).Run(); }
+void Inflect(const Lexicon& lexicon, Clause& clause) {
+  Superlatives(lexicon, clause.phrases);
+  Inflector(lexicon, clause).Run();
+}
 
 }  // namespace dictionary::zh

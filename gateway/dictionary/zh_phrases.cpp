@@ -257,6 +257,28 @@ void JoinGoing(List<Phrase>& phrases) {
   }
 }
 
+// 最大的城市之一: one of the noun phrase's things, a plural (one of the biggest cities).
+void JoinOneOf(List<Phrase>& phrases) {
+  for (std::size_t i = 0; i + 1 < phrases.size(); ++i) {
+    Phrase& noun = phrases[i];
+    if (noun.kind != Kind::kNoun || noun.words.empty() || phrases[i + 1].words.size() != 1 ||
+        phrases[i + 1].words[0].chinese != "之一" || IsCoordination(noun)) {
+      continue;
+    }
+    const bool superlative = std::any_of(noun.words.begin(), noun.words.end(),
+                                         [](const Token& t) { return t.chinese.starts_with("最"); });
+    Token one = phrases[i + 1].words[0];
+    const bool possessed = std::any_of(noun.inner.begin(), noun.inner.end(),
+                                       [](const Phrase& inner) { return inner.role == Case::kPossessive; });
+    one.english = superlative || possessed ? "one of" : "one of the";
+    one.part = Part::kDemonstrative;
+    one.flags |= kFinished;
+    noun.words.insert(noun.words.begin(), one);
+    noun.plural = noun.determined = true;
+    phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+}
+
 bool HasChinese(const Phrase& phrase, std::string_view chinese) {
   return std::any_of(phrase.words.begin(), phrase.words.end(), [chinese](const Token& t) { return t.chinese == chinese; });
 }
@@ -644,6 +666,7 @@ List<Clause> BuildPhrases(List<Token> tokens) {
     const bool past = JoinShiDe(read.phrases);
     JoinSplitVerbs(read.phrases);
     JoinDe(read.phrases);
+    JoinOneOf(read.phrases);
     JoinCoordinated(read.phrases);
     JoinGoing(read.phrases);
     ReadClause(read, questionByRepetition);

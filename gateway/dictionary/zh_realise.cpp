@@ -212,6 +212,9 @@ class Writer {
       }
     }
     if (!possessor) Article(phrase, head, first);
+    // 我的好朋友之一: one of my good friends, before the possessor.
+    const bool oneOf = possessor && !phrase.words.empty() && phrase.words[0].chinese == "之一";
+    if (oneOf) Word(phrase.words[0]);
     if (possessor) {
       Noun(*possessor);
       const bool pronoun = possessor->words.size() == 1 && possessor->words[0].part == Part::kPronoun;
@@ -223,7 +226,9 @@ class Writer {
         line_.AddSuffix(possessor->plural && line_.LastWord().ends_with('s') ? "'" : "'s");
       }
     }
-    for (const Token& word : phrase.words) Word(word);
+    for (const Token& word : phrase.words) {
+      if (!(oneOf && &word == &phrase.words[0])) Word(word);
+    }
     for (const Phrase& inner : phrase.inner) {
       if (&inner != possessor) Write(inner);
     }

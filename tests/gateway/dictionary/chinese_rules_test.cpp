@@ -234,6 +234,17 @@ TEST(ChineseRulesTest, NewsReportsItsSourcesInThePast) {
   });
 }
 
+TEST(ChineseRulesTest, SuperlativesAndOneOf) {
+  ExpectEnglish({
+      {"这个最便宜。", "This is the cheapest."},  // 最 and an adjective: the superlative
+      {"这家店的菜最好吃。", "This shop's food is the most delicious."},
+      {"这是最好的办法。", "This is the best way."},  // jieba's 最好: the, no a
+      {"北京是中国最大的城市之一。", "Beijing is China one of the biggest cities."},  // 之一: one of, a plural
+      {"他是我的好朋友之一。", "He's one of my good friends."},  // before the possessor
+      {"原因之一是价格太高。", "One of the reasons is prices too to be tall."},  // agreeing as one
+  });
+}
+
 TEST(ChineseRulesTest, ThingsDoneAtOnce) {
   ExpectEnglish({
       {"他一边吃饭一边看电视。", "He eats while watching TV."},  // 一边…一边: while doing
