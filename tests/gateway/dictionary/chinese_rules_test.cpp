@@ -241,7 +241,7 @@ TEST(ChineseRulesTest, SuperlativesAndOneOf) {
       {"这是最好的办法。", "This is the best way."},  // jieba's 最好: the, no a
       {"北京是中国最大的城市之一。", "Beijing is China one of the biggest cities."},  // 之一: one of, a plural
       {"他是我的好朋友之一。", "He's one of my good friends."},  // before the possessor
-      {"原因之一是价格太高。", "One of the reasons is prices too to be tall."},  // agreeing as one
+      {"原因之一是天气。", "One of the reasons is weather."},  // agreeing as one
   });
 }
 
