@@ -322,7 +322,39 @@ void AskTheName(Phrases& phrases) {
   }
 }
 
+// 火车站怎么走, 从这儿到市中心怎么走, 去机场怎么走: how do I get to the place, asked first
+// (and 去 or 到 before the place says nothing more).
+void AskTheWay(Phrases& phrases) {
+  std::size_t end = EndOfContent(phrases);
+  if (end < 3) return;
+  const std::size_t how = end - 2, place = end - 3;
+  if (phrases[how].words.size() != 1 || phrases[how].words[0].chinese != "怎么" || phrases[end - 1].kind != Kind::kVerb ||
+      phrases[end - 1].words.size() != 1 || phrases[end - 1].words[0].chinese != "走" ||
+      phrases[place].kind != Kind::kNoun) {
+    return;
+  }
+  phrases[how].words[0].english = "how do I get to";
+  phrases[how].words[0].flags |= kFinished;
+  phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(end) - 1);
+  Phrase destination = std::move(phrases[place]);
+  destination.role = Case::kObject;
+  Phrase asking = std::move(phrases[how]);
+  phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(place), phrases.begin() + static_cast<std::ptrdiff_t>(how) + 1);
+  if (place > 0 && phrases[place - 1].kind == Kind::kVerb && phrases[place - 1].words.size() == 1 &&
+      (phrases[place - 1].words[0].chinese == "去" || phrases[place - 1].words[0].chinese == "到")) {
+    phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(place) - 1);
+  }
+  std::size_t front = 0;
+  while (front < phrases.size() && (phrases[front].kind == Kind::kConjunction ||
+                                    (!phrases[front].words.empty() && phrases[front].words[0].part == Part::kInterjection))) {
+    ++front;
+  }
+  phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(front), std::move(destination));
+  phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(front), std::move(asking));
+}
+
 void ReorderPhrases(Phrases& phrases, const Clause& clause) {
+  AskTheWay(phrases);
   AskTheName(phrases);
   AskWhatItMeans(phrases);
   MoveBaObject(phrases);

@@ -280,6 +280,9 @@ TEST(ChineseRulesTest, Questions) {
       {"你喝茶还是喝咖啡？", "Do you drink tea or drink coffee?"},  // 还是 in a question: or
       {"你想喝咖啡还是茶？", "Would you like to drink coffee or tea?"},
       {"现在几点了？", "What time is it now?"},
+      {"请问火车站怎么走？", "Excuse me how do I get to the train station?"},  // 怎么走: the way to
+      {"从这儿到市中心怎么走？", "How do I get to the city center from here?"},
+      {"去机场怎么走？", "How do I get to the airport?"},
   });
 }
 
