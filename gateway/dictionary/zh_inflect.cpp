@@ -130,13 +130,14 @@ class Inflector {
           mainDone = true;
           bare_ = LetsTheVerbBare(phrases[i]);
           toInfinitive_ = TakesAnInfinitive(phrases[i]);
+          linking_ = Links(phrases[i]);
         }
         VerbGroup(phrases[i], subject, clause_.tense, static_cast<int>(i) == clause_.verb);
         // 打车帮我们送过来: one thing after another, joined with and.
         if (withAnd[i] || sequence) phrases[i].words.insert(phrases[i].words.begin(), Added("and"));
       } else {
-        Infinitive(phrases[i], bare_);
-        bare_ = toInfinitive_ = false;
+        Infinitive(phrases[i], bare_, linking_);
+        bare_ = toInfinitive_ = linking_ = false;
       }
     }
     if (thereSubject_ >= 0) {
@@ -730,9 +731,22 @@ class Inflector {
     return false;
   }
 
+  // Whether a verb group's verb links its subject to an adjective (feel, become, seem).
+  static bool Links(const Phrase& phrase) {
+    for (const Token& word : phrase.words) {
+      if (word.part == Part::kVerb) {
+        const std::string_view english = word.english;
+        return english == "feel" || english == "become" || english == "seem" || english == "look" ||
+               english == "sound" || english == "get" || english == "stay" || english == "remain";
+      }
+    }
+    return false;
+  }
+
   // A verb after the main one: to and the bare verb (去看电影 go to see a movie); after
-  // let, make and help the bare verb alone.
-  void Infinitive(Phrase& phrase, bool bare) {
+  // let, make and help the bare verb alone; after a linking verb an adjective alone (觉得有点冷:
+  // feel a bit cold).
+  void Infinitive(Phrase& phrase, bool bare, bool linking) {
     List<Token> out;
     bool first = true;
     for (Token& word : phrase.words) {
@@ -740,8 +754,9 @@ class Inflector {
       const bool headWord = first && (word.part == Part::kVerb || word.part == Part::kBe || word.part == Part::kHave ||
                                       word.part == Part::kAdjective || word.part == Part::kModal);
       if (headWord) {
-        if (!bare) out.push_back(Added("to"));
-        if (word.part == Part::kAdjective) out.push_back(Added("be"));
+        const bool complement = linking && word.part == Part::kAdjective;
+        if (!bare && !complement) out.push_back(Added("to"));
+        if (word.part == Part::kAdjective && !complement) out.push_back(Added("be"));
         if (word.part == Part::kBe) word.english = "be";
         if (word.part == Part::kHave) word.english = "have";
         const std::string_view preposition = PrepositionBeforeObject(word.english);
@@ -768,6 +783,7 @@ class Inflector {
   Token inverted_;
   bool bare_ = false;          // the main verb lets the next verb bare
   bool toInfinitive_ = false;  // the main verb takes the next one with to
+  bool linking_ = false;       // the main verb takes an adjective after it as it is
   int thereSubject_ = -1;  // a place that was the subject of "there is": it goes last
 };
 

@@ -245,6 +245,15 @@ TEST(ChineseRulesTest, SuperlativesAndOneOf) {
   });
 }
 
+TEST(ChineseRulesTest, LinkingVerbsTakeTheAdjectiveAsItIs) {
+  ExpectEnglish({
+      {"我觉得有点冷。", "I feel a bit cold."},  // 觉得 before an adjective: feel, no "to be"
+      {"她看起来很高兴。", "She looks very happy."},
+      {"这个主意听起来不错。", "This idea sounds good."},
+      {"我想去。", "I'd like to go."},  // other verbs: to
+  });
+}
+
 TEST(ChineseRulesTest, ThingsDoneAtOnce) {
   ExpectEnglish({
       {"他一边吃饭一边看电视。", "He eats while watching TV."},  // 一边…一边: while doing
