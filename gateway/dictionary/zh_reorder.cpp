@@ -353,6 +353,31 @@ void AskTheWay(Phrases& phrases) {
   phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(front), std::move(asking));
 }
 
+// 去机场要多长时间, 从北京到上海要多久: how long it takes (to do it), asked first; the
+// rest is what it takes to do, not a question of its own.
+void AskHowLongItTakes(Clause& clause) {
+  Phrases& phrases = clause.phrases;
+  const std::size_t end = EndOfContent(phrases);
+  if (end < 3 || clause.subject >= 0) return;  // 你要多久: how long someone needs
+  Phrase& takes = phrases[end - 2];
+  Phrase& howLong = phrases[end - 1];
+  if (takes.kind != Kind::kVerb || takes.words.size() != 1 ||
+      (takes.words[0].chinese != "要" && takes.words[0].chinese != "需要") || howLong.words.size() != 1 ||
+      (howLong.words[0].chinese != "多长时间" && howLong.words[0].chinese != "多久")) {
+    return;
+  }
+  const bool doing = phrases[0].kind == Kind::kVerb && phrases[0].predicate;
+  howLong.words[0].english = doing ? "how long does it take to" : "how long does it take";
+  howLong.words[0].flags |= kFinished;
+  howLong.kind = Kind::kOther;
+  Phrase asking = std::move(howLong);
+  phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(end) - 2, phrases.begin() + static_cast<std::ptrdiff_t>(end));
+  phrases.insert(phrases.begin(), std::move(asking));
+  clause.question = Question::kNone;
+  clause.tense = Tense::kPresent;
+  clause.subject = -1;
+}
+
 void ReorderPhrases(Phrases& phrases, const Clause& clause) {
   AskTheWay(phrases);
   AskTheName(phrases);
@@ -379,6 +404,7 @@ void ReorderPhrases(Phrases& phrases, const Clause& clause) {
 }  // namespace
 
 void Reorder(Clause& clause) {
+  AskHowLongItTakes(clause);
   ReorderPhrases(clause.phrases, clause);
   // The phrases moved: find the subject and the verb again.
   clause.verb = IndexOfVerb(clause.phrases);

@@ -292,6 +292,8 @@ TEST(ChineseRulesTest, Questions) {
       {"请问火车站怎么走？", "Excuse me how do I get to the train station?"},  // 怎么走: the way to
       {"从这儿到市中心怎么走？", "How do I get to the city center from here?"},
       {"去机场怎么走？", "How do I get to the airport?"},
+      {"去机场要多长时间？", "How long does it take to go to the airport?"},  // 要多久: how long it takes
+      {"从北京到上海要多久？", "How long does it take from Beijing to Shanghai?"},
   });
 }
 
