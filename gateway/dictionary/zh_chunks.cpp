@@ -173,6 +173,9 @@ class Chunker {
         phrase.determined = phrase.determined || counted;
         phrase.words.push_back(Take());
         measured = true;
+        // 两次, 三遍: how often, not a count of the noun after it (去过两次北京).
+        const std::string_view measure = phrase.words.back().chinese;
+        if (counted && (measure == "次" || measure == "遍" || measure == "趟")) break;
       } else if (part == Part::kAdjective && NounAfterModifiers(i_ + 1)) {
         phrase.words.push_back(Take());
       } else if (part == Part::kNoun || part == Part::kName || part == Part::kPlace || part == Part::kText) {

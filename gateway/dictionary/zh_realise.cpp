@@ -262,7 +262,7 @@ class Writer {
     // Everyone, something: no article before a word that says who or what itself.
     static const std::unordered_set<std::string_view> kEvery = {
         "everyone", "everybody", "everything", "someone", "somebody", "something", "anyone", "anybody",
-        "anything", "nobody", "nothing", "none", "others", "yourself", "myself", "himself", "herself"};
+        "anything", "nobody", "nothing", "none", "others", "yourself", "myself", "himself", "herself", "home"};
     if (kEvery.contains(head->english)) return;
     if (IsMassNoun(lexicon_, head->english)) {
       if (phrase.role == Case::kSubject) line_.AddWord("the", true);  // the weather, not a weather

@@ -197,12 +197,28 @@ void TowardsTakesTheAdjectivesPreposition(Phrases& phrases) {
   }
 }
 
-// 学了两个月中文: how long goes after the object (studied Chinese for two months).
+// Whether a noun phrase counts how often (两次, 三遍).
+bool IsFrequency(const Phrase& phrase) {
+  if (phrase.kind != Kind::kNoun || phrase.words.size() != 2 || phrase.words[0].part != Part::kNumber) return false;
+  const std::string_view measure = phrase.words[1].chinese;
+  return measure == "次" || measure == "遍" || measure == "趟";
+}
+
+// 学了两个月中文, 去过两次北京: how long and how often go after the object (studied
+// Chinese for two months, have been to Beijing twice).
 void DurationAfterObject(Phrases& phrases) {
+  for (std::size_t i = 0; i < phrases.size(); ++i) {
+    if (!IsFrequency(phrases[i]) || phrases[i].words[0].value != 2) continue;
+    phrases[i].words[0].english = "twice";
+    phrases[i].words[0].flags |= kFinished;
+    phrases[i].words.pop_back();
+  }
   for (std::size_t i = 1; i + 1 < phrases.size(); ++i) {
     const Phrase& duration = phrases[i];
-    if (duration.kind == Kind::kTime && phrases[i - 1].kind == Kind::kVerb && !duration.words.empty() &&
-        duration.words[0].part == Part::kNumber && phrases[i + 1].kind == Kind::kNoun) {
+    const bool frequency = IsFrequency(duration) || (duration.kind == Kind::kNoun && duration.words.size() == 1 &&
+                                                     duration.words[0].english == "twice");
+    if ((duration.kind == Kind::kTime || frequency) && phrases[i - 1].kind == Kind::kVerb && !duration.words.empty() &&
+        (duration.words[0].part == Part::kNumber) && phrases[i + 1].kind == Kind::kNoun) {
       std::swap(phrases[i], phrases[i + 1]);
       ++i;
     }

@@ -411,6 +411,15 @@ TEST(ChineseRulesTest, ClausesOfTimeInsideAClause) {
   });
 }
 
+TEST(ChineseRulesTest, HowOftenGoesAfterTheObject) {
+  ExpectEnglish({
+      {"我去过两次北京。", "I have been to Beijing twice."},  // a count of times ends the noun phrase
+      {"这本书我看了三遍。", "I saw this book three times."},
+      {"我见过他一次。", "I have seen him once."},
+      {"我刚到家。", "I just arrive at home."},  // home takes no article
+  });
+}
+
 TEST(ChineseRulesTest, HowLongAndVerbsThatPartFromTheirObject) {
   ExpectEnglish({
       {"他在北京住了三年。", "He lived in Beijing for three years."},  // how long: for, after the place
