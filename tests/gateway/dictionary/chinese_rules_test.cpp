@@ -206,6 +206,7 @@ TEST(ChineseRulesTest, FiguresThatAreNearAndShares) {
       {"一半的人同意。", "Half of the people agree."},
       {"我吃了一半。", "I ate half."},
       {"这个手机卖了一千多万台。", "This phone sold more than 10 million."},  // 多 before 万
+      {"这场比赛吸引了五万多名观众。", "This match attracted more than 50,000 spectators."},  // jieba's 多名 after a number
       {"出口同比下降了3%。", "The exports fell 3% year on year."},
       {"截至昨天，", "As of yesterday,"},
   });
