@@ -539,6 +539,25 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     }
   }
   if (questionByRepetition) clause.question = Question::kYesNo;
+  // 认识很多年了, 学中文三年了: a length of time and 了 at the end say how long it has been
+  // going on (have known each other for many years).
+  const bool finalLe = !phrases.empty() && IsWord(phrases.back(), Part::kAspect) && phrases.back().words[0].chinese == "了";
+  Phrase* howLong = nullptr;
+  for (std::size_t i = 1; finalLe && i < phrases.size(); ++i) {
+    Phrase& phrase = phrases[i];
+    if ((phrase.kind != Kind::kTime && phrase.kind != Kind::kNoun) || phrase.words.size() < 2) continue;
+    const std::string_view unit = phrase.words.back().english;
+    const Part count = phrase.words[0].part;
+    if ((count == Part::kNumber || count == Part::kDemonstrative) &&
+        (unit == "year" || unit == "month" || unit == "week" || unit == "day" || unit == "hour" || unit == "minute")) {
+      howLong = &phrase;
+    }
+  }
+  if (howLong && clause.question == Question::kNone && clause.tense == Tense::kPast) {
+    clause.tense = Tense::kPresent;
+    clause.perfect = true;
+    howLong->kind = Kind::kTime;  // for three years
+  }
   // 你喝茶还是喝咖啡？: 还是 in a question offers a choice (or), and asks yes or no.
   for (Phrase& phrase : phrases) {
     const bool choice = (phrase.kind == Kind::kVerb && phrase.predicate) || phrase.kind == Kind::kConjunction;

@@ -91,6 +91,9 @@ TEST(ChineseRulesTest, AspectAndTimeWordsGiveTheTense) {
       {"你昨天吃饭了吗？", "Did you eat yesterday?"},  // unless a time word says when
       {"她笑着说：“没关系。”", "She laughed and said: \"It doesn't matter.\""},  // V着 V: and
       {"他跑回来了。", "He ran back."},  // a complement after the verb
+      {"我学中文三年了。", "I have learned Chinese for three years."},  // how long, then 了: has done
+      {"他在这里工作两年了。", "He has worked here for two years."},        // worked, not WordNet's wrought
+      {"他昨天工作了八个小时。", "He worked for eight hours yesterday."},
       {"对不起，我来晚了。", "Sorry, I'm late."},  // 来晚了: be late
   });
 }
