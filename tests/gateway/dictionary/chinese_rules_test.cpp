@@ -94,6 +94,8 @@ TEST(ChineseRulesTest, AspectAndTimeWordsGiveTheTense) {
       {"我学中文三年了。", "I have learned Chinese for three years."},  // how long, then 了: has done
       {"他在这里工作两年了。", "He has worked here for two years."},        // worked, not WordNet's wrought
       {"他昨天工作了八个小时。", "He worked for eight hours yesterday."},
+      {"航班取消了。", "The flight was canceled."},  // American forms where WordNet's are British
+      {"他正在旅行。", "He's traveling."},
       {"对不起，我来晚了。", "Sorry, I'm late."},  // 来晚了: be late
   });
 }
