@@ -21,6 +21,8 @@ TEST(ChineseRulesTest, ACountAndItsMeasureWordMakeThePlural) {
   ExpectEnglish({
       {"三本书", "three books"},          // 本 says nothing after a count
       {"两张票", "two tickets"},
+      {"我有两个哥哥。", "I have two older brothers."},  // not WordNet's brethren
+      {"他买了两台相机。", "He bought two cameras."},
       {"一杯咖啡", "a cup of coffee"},    // a container stays, one is "a"
       {"这本书", "this book"},
       {"这些书", "these books"},          // a plural demonstrative
