@@ -85,6 +85,11 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"新版本修复了多个已知问题。", "The new version fixed several known problems."},
       {"上传失败，文件太大。", "Upload failed, the file is too big."},  // 失败 after a verb at the end
       {"删除成功", "Delete successfully"},
+      {"文件已成功上传。", "The file has already successfully been uploaded."},  // 成功 before a verb
+      {"邮件已发送。", "The email has already been sent."},  // a thing sent: passive
+      {"我发送了邮件。", "I sent the email."},
+      {"请不要关闭此窗口。", "Please don't close this window."},  // 此: this
+      {"手机没电了。", "The phone is out of battery."},
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
 }
