@@ -101,13 +101,14 @@ bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i,
 }
 
 // A verbal noun (jieba's vn: 工作, 研究) is a noun after a determiner, a count, 的, a
-// preposition or a verb, and after a noun that it makes a compound with before a predicate (网络连接不稳定);
+// preposition or a verb (and its aspect), and after a noun that it makes a compound with before a predicate (网络连接不稳定);
 // else a verb.
 Part VerbalNounPart(const List<Token>& tokens, std::size_t i) {
   if (i == 0) return Part::kVerb;
   switch (tokens[i - 1].part) {
     case Part::kDemonstrative: case Part::kMeasure: case Part::kDe: case Part::kNumber:
     case Part::kVerb: case Part::kAdjective: case Part::kHave: case Part::kPreposition:
+    case Part::kAspect:  // 进行了研究: after a verb and its aspect
       return Part::kNoun;
     case Part::kNoun:
       if (i + 1 < tokens.size()) {

@@ -90,6 +90,8 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"我发送了邮件。", "I sent the email."},
       {"请不要关闭此窗口。", "Please don't close this window."},  // 此: this
       {"手机没电了。", "The phone is out of battery."},
+      {"我们进行了研究。", "We carried out research."},  // a verbal noun after a verb and 了
+      {"公司完成了设计。", "The company finished the design."},
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
 }
