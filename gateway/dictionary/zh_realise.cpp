@@ -246,6 +246,11 @@ class Writer {
         space != std::string::npos && kDeterminers.contains(std::string_view(first).substr(0, space))) {
       return;
     }
+    // Everyone, something: no article before a word that says who or what itself.
+    static const std::unordered_set<std::string_view> kEvery = {
+        "everyone", "everybody", "everything", "someone", "somebody", "something", "anyone", "anybody",
+        "anything", "nobody", "nothing", "none", "others", "yourself", "myself", "himself", "herself", "home"};
+    if (head && kEvery.contains(head->english)) return;
     if (phrase.indefinite && !phrase.plural) {
       if (!IsMassNoun(lexicon_, first) || !head || head != &phrase.words.front()) {
         line_.AddWord(IndefiniteArticle(first), true);
@@ -259,11 +264,6 @@ class Writer {
       return;
     }
     if (head->english.front() < 'a' || head->english.front() > 'z') return;
-    // Everyone, something: no article before a word that says who or what itself.
-    static const std::unordered_set<std::string_view> kEvery = {
-        "everyone", "everybody", "everything", "someone", "somebody", "something", "anyone", "anybody",
-        "anything", "nobody", "nothing", "none", "others", "yourself", "myself", "himself", "herself", "home"};
-    if (kEvery.contains(head->english)) return;
     if (IsMassNoun(lexicon_, head->english)) {
       if (phrase.role == Case::kSubject) line_.AddWord("the", true);  // the weather, not a weather
       return;

@@ -44,7 +44,7 @@ TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
       {"百分之二十", "20%"},
       {"百分之五点八", "5.8%"},   // 点 after 百分之 is a decimal point
       {"今年利润下降了3.5%。", "The profit fell 3.5% this year."},  // the sign stays with its number
-      {"大约60％的员工在家工作。", "About 60% of the employees are at home and work."},  // a full-width sign too
+      {"大约60％的员工在家工作。", "About 60% of the employees work at home."},  // a full-width sign too
       {"三分之二", "two thirds"},
       {"第三次", "the third time"},
       {"他得了第三名。", "He got third place."},  // 名 after an ordinal: a place
@@ -425,6 +425,8 @@ TEST(ChineseRulesTest, HowOftenGoesAfterTheObject) {
       {"这本书我看了三遍。", "I saw this book three times."},
       {"我见过他一次。", "I have seen him once."},
       {"我刚到家。", "I just arrive at home."},  // home takes no article
+      {"他在家工作。", "He works at home."},  // 在家 as 在 and 家: at before a verb
+      {"我在家。", "I'm home."},  // and no a
   });
 }
 
