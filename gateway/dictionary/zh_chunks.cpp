@@ -175,7 +175,8 @@ class Chunker {
         measured = true;
         // 两次, 三遍: how often, not a count of the noun after it (去过两次北京).
         const std::string_view measure = phrase.words.back().chinese;
-        if (counted && (measure == "次" || measure == "遍" || measure == "趟")) break;
+        const bool number = phrase.words.front().part == Part::kNumber;  // 这趟火车: this train
+        if (number && (measure == "次" || measure == "遍" || measure == "趟")) break;
       } else if (part == Part::kAdjective && NounAfterModifiers(i_ + 1)) {
         phrase.words.push_back(Take());
       } else if (part == Part::kNoun || part == Part::kName || part == Part::kPlace || part == Part::kText) {

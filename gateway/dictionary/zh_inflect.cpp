@@ -797,8 +797,9 @@ void Superlatives(const Lexicon& lexicon, List<Phrase>& phrases) {
     const bool possessed = std::any_of(phrase.inner.begin(), phrase.inner.end(), [](const Phrase& inner) {
       return inner.kind == Kind::kNoun && inner.role == Case::kPossessive;
     });
-    // 最大, 最新: one word of jieba's, already the superlative.
+    // 最大, 最新: one word of jieba's before a noun, already the superlative.
     for (Token& word : phrase.words) {
+      if (phrase.kind != Kind::kNoun) break;
       if (word.chinese.starts_with("最") && word.chinese.size() > 3 && word.part == Part::kAdjective &&
           !(word.flags & kFinished) && !word.english.starts_with("the ")) {
         if (!possessed) word.english = Joined("the ", word.english);
@@ -810,9 +811,11 @@ void Superlatives(const Lexicon& lexicon, List<Phrase>& phrases) {
       Token& most = phrase.words[k];
       Token& adjective = phrase.words[k + 1];
       if (most.chinese != "最" || adjective.part != Part::kAdjective || (adjective.flags & kFinished)) continue;
-      most.english = possessed ? std::string_view() : std::string_view("the");
+      // "the" with the adjective, so that "to be" goes before both (is the cheapest).
+      most.english = {};
       most.flags |= kFinished;
-      adjective.english = Keep(SuperlativeOf(lexicon, adjective.english));
+      const std::string superlative = SuperlativeOf(lexicon, adjective.english);
+      adjective.english = Keep(possessed ? superlative : "the " + superlative);
       if (phrase.kind == Kind::kNoun) phrase.determined = true;
     }
   }

@@ -247,6 +247,7 @@ TEST(ChineseRulesTest, SuperlativesAndOneOf) {
       {"这个最便宜。", "This is the cheapest."},  // 最 and an adjective: the superlative
       {"这家店的菜最好吃。", "This shop's food is the most delicious."},
       {"这是最好的办法。", "This is the best way."},  // jieba's 最好: the, no a
+      {"这个季节去云南最合适。", "This season goes to Yunnan to be the most suitable."},  // the after to be
       {"北京是中国最大的城市之一。", "Beijing is China one of the biggest cities."},  // 之一: one of, a plural
       {"他是我的好朋友之一。", "He's one of my good friends."},  // before the possessor
       {"原因之一是天气。", "One of the reasons is weather."},  // agreeing as one
@@ -424,6 +425,7 @@ TEST(ChineseRulesTest, HowOftenGoesAfterTheObject) {
       {"我去过两次北京。", "I have been to Beijing twice."},  // a count of times ends the noun phrase
       {"这本书我看了三遍。", "I saw this book three times."},
       {"我见过他一次。", "I have seen him once."},
+      {"这趟火车在南京停吗？", "Does this train stop in Nanjing?"},  // after a demonstrative a measure word
       {"我刚到家。", "I just arrive at home."},  // home takes no article
       {"他在家工作。", "He works at home."},  // 在家 as 在 and 家: at before a verb
       {"我在家。", "I'm home."},  // and no a
