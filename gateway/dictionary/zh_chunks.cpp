@@ -271,7 +271,9 @@ class Chunker {
     Phrase phrase;
     phrase.kind = Kind::kPreposition;
     phrase.words.push_back(Take());
-    if (Peek() == Part::kTime) {
+    if (Peek() == Part::kLocative) {
+      phrase.words.push_back(Take());  // 在外面: a locative alone
+    } else if (Peek() == Part::kTime) {
       Time();
       phrase.inner.push_back(std::move(phrases_.back()));
       phrases_.pop_back();

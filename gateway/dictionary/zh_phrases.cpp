@@ -321,9 +321,10 @@ void SupplyBe(List<Phrase>& phrases) {
     ++i;
   }
   const bool asks = i < phrases.size() && !phrases[i].words.empty() && phrases[i].words[0].part == Part::kQuestionWord;
-  // 会议从九点到十一点: a span (the meeting is from 9 to 11).
+  // 会议从九点到十一点: a span (the meeting is from 9 to 11); 钥匙在桌子下面: a place (the key
+  // is under the table).
   const bool span = i < phrases.size() && phrases[i].kind == Kind::kPreposition && !phrases[i].words.empty() &&
-                    phrases[i].words[0].chinese == "从";
+                    (phrases[i].words[0].chinese == "从" || phrases[i].words[0].chinese == "在");
   if (i >= phrases.size() || !(Counts(phrases[i]) || asks || span)) return;
   for (const Phrase& phrase : phrases) {
     if (phrase.kind == Kind::kVerb && phrase.predicate) return;

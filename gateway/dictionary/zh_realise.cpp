@@ -321,6 +321,11 @@ class Writer {
       }
     }
     if (phrase.inner.empty() && !phrase.words.empty() && phrase.words[0].chinese == "被") return;  // 被偷了: was stolen
+    // 在下面输入: 在 and a locative alone say where (below).
+    if (phrase.inner.empty() && phrase.words.size() == 2 && phrase.words[0].chinese == "在" && !locative.empty()) {
+      line_.AddWord(locative, true);
+      return;
+    }
     if (phrase.inner.empty()) {
       // A preposition without a noun phrase: its verb reading.
       for (const Token& word : phrase.words) {

@@ -180,6 +180,10 @@ TEST(ChineseRulesTest, APrepositionWithoutItsNoun) {
       {"在晚饭以前，我们去散步。", "Before dinner, we go to take a walk."},  // 在…以前: before
       {"我明天到。", "I will arrive tomorrow."},  // nothing to govern: the verb (arrive)
       {"你到了吗？", "Have you arrived?"},
+      {"请在下面输入您的邮箱地址。", "Please enter your mailbox address below."},  // 在 and a locative alone
+      {"他在外面等你。", "He waits for you outside."},
+      {"钥匙在桌子下面。", "The key is under the table."},  // 在 a place with no verb: be
+      {"收据在袋子里。", "The receipt is in the bag."},
   });
 }
 
