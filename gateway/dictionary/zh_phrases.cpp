@@ -485,9 +485,23 @@ void CountedSubject(List<Phrase>& phrases) {
   phrases.erase(phrases.begin());
 }
 
+// 请您回复: please reply; the you that 请 asks is English's unsaid subject.
+void DropAskedYou(List<Phrase>& phrases) {
+  for (std::size_t i = 0; i + 2 < phrases.size(); ++i) {
+    const Phrase& please = phrases[i];
+    const Phrase& you = phrases[i + 1];
+    if (please.kind == Kind::kVerb && IsWord(please, Part::kPlease) && you.kind == Kind::kNoun && you.inner.empty() &&
+        IsWord(you, Part::kPronoun) && you.person == '2') {
+      phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return;
+    }
+  }
+}
+
 void ReadClause(Clause& clause, bool questionByRepetition) {
   List<Phrase>& phrases = clause.phrases;
   DropSourceVerb(phrases);
+  DropAskedYou(phrases);
   CountedSubject(phrases);
   SupplyBe(phrases);
   ReadLink(clause);

@@ -146,6 +146,7 @@ void CallOrWriteTo(Phrases& phrases) {
     const bool from = Governs(to, "跟") || Governs(to, "向");
     if ((!give && !from) || to.inner.empty()) continue;
     std::size_t at = i - 1;
+    while (at > 0 && phrases[at].kind == Kind::kAdverb) --at;  // 尽快给您答复: as soon as possible
     if (at > 0 && phrases[at].kind == Kind::kNoun) --at;
     const Phrase& verb = phrases[at];
     if (verb.kind != Kind::kVerb || !verb.predicate) continue;

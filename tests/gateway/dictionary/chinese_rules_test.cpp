@@ -457,6 +457,10 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"她每天晚上都给妈妈打电话。", "She calls her mom every evening."},  // whom one calls: no for
       {"他给我写信了。", "He wrote a letter to me."},                   // whom one writes to: to
       {"我给他发了一封邮件。", "I sent an email to him."},  // after the verb's object as well
+      {"我会尽快给您答复。", "I will reply as soon as possible to you."},  // past an adverb too
+      {"请把合同发给我。", "Please send the contract to me."},  // jieba's 发给 as 发 and 给
+      {"请您在周五之前回复这封邮件。", "Please reply to this email before Friday."},  // 请您: please
+      {"如果您需要更多信息，请告诉我。", "If you need more information, please tell me."},  // more, not manier
       {"他跟我借了一百块钱。", "He borrowed 100 yuan from me."},  // whom one borrows from
       {"我跟老师学中文。", "I learn Chinese from the teacher."},
       {"他向老师问了一个问题。", "He asked the teacher a problem."},  // whom one asks: the object
