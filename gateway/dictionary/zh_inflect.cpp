@@ -708,7 +708,11 @@ class Inflector {
         "forget", "remember", "learn", "agree", "refuse", "promise", "go", "come", "prepare", "expect", "ask",
         "choose", "wish", "arrange", "fail", "manage", "offer", "intend", "wait", "use", "take", "be going",
         "be willing", "dare", "tell", "remind", "invite", "send", "bring", "hurry", "rush", "be called"};
+    // 很难回答, 很容易找到: an adjective of how hard a thing is to do (difficult to answer).
+    static const std::unordered_set<std::string_view> kAdjectives = {
+        "difficult", "hard", "easy", "convenient", "inconvenient", "impossible", "ready", "happy", "glad", "sorry"};
     for (const Token& word : phrase.words) {
+      if (word.part == Part::kAdjective && kAdjectives.contains(word.english)) return true;
       if (word.part != Part::kVerb && word.part != Part::kModal && word.part != Part::kHave) continue;
       // The verb is the first word of its English, or the first two after be (be going).
       const std::string_view english = word.english;

@@ -264,6 +264,9 @@ TEST(ChineseRulesTest, LinkingVerbsTakeTheAdjectiveAsItIs) {
       {"她看起来很高兴。", "She looks very happy."},
       {"这个主意听起来不错。", "This idea sounds good."},
       {"我想去。", "I'd like to go."},  // other verbs: to
+      {"这个问题很难回答。", "This problem is very difficult to answer."},  // how hard: to, not and
+      {"这个地方很容易找到。", "This place is very easy to find."},
+      {"我想喝点水。", "I'd like to drink some water."},  // 点 between a verb and a noun: some
   });
 }
 
