@@ -212,6 +212,15 @@ class Writer {
       }
     }
     if (!possessor) Article(phrase, head, first);
+    // 那里的菜: a place before 的 says where the thing is, after it (the food there).
+    const Phrase* where = possessor && possessor->words.size() == 1 && possessor->inner.empty() &&
+                                  IsPlaceAdverb(possessor->words[0].english)
+                              ? possessor
+                              : nullptr;
+    if (where) {
+      possessor = nullptr;
+      line_.AddWord("the", true);
+    }
     // 我的好朋友之一: one of my good friends, before the possessor.
     const bool oneOf = possessor && !phrase.words.empty() && phrase.words[0].chinese == "之一";
     if (oneOf) Word(phrase.words[0]);
@@ -229,8 +238,9 @@ class Writer {
     for (const Token& word : phrase.words) {
       if (!(oneOf && &word == &phrase.words[0])) Word(word);
     }
+    if (where) Word(where->words[0]);
     for (const Phrase& inner : phrase.inner) {
-      if (&inner != possessor) Write(inner);
+      if (&inner != possessor && &inner != where) Write(inner);
     }
   }
 

@@ -39,6 +39,8 @@ TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
       {"二分之一", "one half"},
       {"等了半个小时。", "Waited for half an hour."},  // 半: half a, half an
       {"百分之九十的学生通过了考试。", "90% of the students passed the exam."},  // a share of: of the
+      {"这里的天气很好。", "The weather here is very good."},  // a place before 的: after the noun
+      {"我已经重启了好几次。", "I have already restarted several times."},
       {"一千二百三十四", "1,234"},
       {"两个小时", "two hours"},  // one to ten in words
       {"百分之二十", "20%"},
