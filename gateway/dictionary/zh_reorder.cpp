@@ -170,7 +170,8 @@ void CallOrWriteTo(Phrases& phrases) {
 }
 
 // 对音乐很感兴趣, 对结果很满意: what a feeling or attitude is towards takes the preposition
-// that the adjective wants in English (interested in music, satisfied with the result).
+// that the adjective wants in English (interested in music, satisfied with the result);
+// 离 with close is to.
 void TowardsTakesTheAdjectivesPreposition(Phrases& phrases) {
   struct Towards {
     std::string_view head;
@@ -187,11 +188,19 @@ void TowardsTakesTheAdjectivesPreposition(Phrases& phrases) {
   for (std::size_t i = 1; i < phrases.size(); ++i) {
     Phrase& towards = phrases[i];
     const Phrase& verb = phrases[i - 1];
-    if (!Governs(towards, "对") || towards.inner.empty() || verb.kind != Kind::kVerb || !verb.predicate) continue;
+    const bool distance = Governs(towards, "离");
+    if ((!Governs(towards, "对") && !distance) || towards.inner.empty() || verb.kind != Kind::kVerb || !verb.predicate) {
+      continue;
+    }
     const auto head = std::find_if(verb.words.begin(), verb.words.end(), [](const Token& t) {
       return t.part == Part::kAdjective || t.part == Part::kVerb;
     });
     if (head == verb.words.end()) continue;
+    // 离机场很近: close to the airport (and far from it, as 离 says).
+    if (distance) {
+      if (head->english == "close" || head->english == "near") towards.words[0].english = "to";
+      continue;
+    }
     for (const Towards& entry : kTowards) {
       if (head->english == entry.head) towards.words[0].english = entry.preposition;
     }

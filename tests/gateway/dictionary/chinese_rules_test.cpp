@@ -478,6 +478,8 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"他对这个结果很满意。", "He's very satisfied with this result."},
       {"你对这件事负责。", "You're responsible for this thing."},  // a verb that has its own
       {"这个问题对我们很重要。", "This problem is very important to us."},  // else to
+      {"这家酒店离机场很近。", "This hotel is very close to the airport."},  // 离 with close: to
+      {"我家离学校很远。", "My family is very far from the school."},  // else from
   });
 }
 
