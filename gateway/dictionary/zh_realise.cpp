@@ -395,6 +395,18 @@ class Writer {
           continue;
         }
       }
+      // 今年夏天, 去年冬天: this summer, last winter.
+      if (i + 1 < phrase.words.size() && phrase.words[i + 1].features == "in") {
+        const std::string_view c = word.chinese;
+        const std::string_view which = c == "今年" ? "this" : c == "去年" ? "last" : c == "明年" ? "next" : "";
+        if (!which.empty()) {
+          line_.AddWord(which, true);
+          line_.AddWord(phrase.words[i + 1].english, true);
+          first = false;
+          ++i;
+          continue;
+        }
+      }
       const bool free = !verbless_ && !line_.LastWordIs({"at", "on", "in", "from", "to", "until", "by", "before", "after",
                                                          "since", "is", "are", "was", "were", "be", "every", "this",
                                                          "next", "last"});

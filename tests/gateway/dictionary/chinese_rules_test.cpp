@@ -495,6 +495,8 @@ TEST(ChineseRulesTest, NounsOnlyPluralAndAdverbsAfterTheVerb) {
 
 TEST(ChineseRulesTest, TimesOfDayAndAdverbsOfTheWholeSentence) {
   ExpectEnglish({
+      {"我们去年冬天去了哈尔滨。", "We went to Harbin last winter."},  // a year and a season: last winter
+      {"明年春天我要去日本。", "I want to go to Japan next spring."},
       {"今天早上我很忙。", "I'm very busy this morning."},  // a day and a part of it
       {"昨天晚上下雪了。", "It snowed last night."},
       {"你今天晚上想吃什么？", "What would you like to eat tonight?"},
