@@ -288,10 +288,11 @@ Tense TimeTense(const Phrase& phrase) {
   for (const Token& word : phrase.words) {
     const std::string_view c = word.chinese;
     for (const std::string_view past : {"昨", "去年", "前天", "上周", "上个", "上次", "刚才", "那时", "小时候", "以前",
-                                        "前年", "上午", "当时", "最近", "上星期", "上半年", "去"}) {
+                                        "前年", "上午", "当时", "上星期", "上半年", "去"}) {
       if (c.starts_with(past) && !(past == "上午" || past == "去")) return Tense::kPast;
     }
-    for (const std::string_view future : {"明", "下周", "下个", "下次", "将来", "以后", "后天", "下星期", "今晚", "未来", "下午"}) {
+    for (const std::string_view future : {"明", "下周", "下个", "下次", "将来", "以后", "后天", "下星期", "今晚", "未来", "下午",
+                                          "一会儿"}) {
       if (c.starts_with(future) && future != "下午") return Tense::kFuture;
     }
   }
@@ -554,6 +555,14 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     }
   }
   if (questionByRepetition) clause.question = Question::kYesNo;
+  // 最近很忙: recently, it has been so (have been busy).
+  const bool recently = std::any_of(phrases.begin(), phrases.end(), [](const Phrase& phrase) {
+    return phrase.kind == Kind::kTime && HasChinese(phrase, "最近");
+  });
+  if (recently && (clause.tense == Tense::kPresent || clause.tense == Tense::kPast)) {
+    clause.tense = Tense::kPresent;
+    clause.perfect = true;
+  }
   // 认识很多年了, 学中文三年了: a length of time and 了 at the end say how long it has been
   // going on (have known each other for many years).
   const bool finalLe = !phrases.empty() && IsWord(phrases.back(), Part::kAspect) && phrases.back().words[0].chinese == "了";

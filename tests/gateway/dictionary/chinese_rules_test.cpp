@@ -496,6 +496,10 @@ TEST(ChineseRulesTest, NounsOnlyPluralAndAdverbsAfterTheVerb) {
 TEST(ChineseRulesTest, TimesOfDayAndAdverbsOfTheWholeSentence) {
   ExpectEnglish({
       {"我们去年冬天去了哈尔滨。", "We went to Harbin last winter."},  // a year and a season: last winter
+      {"我最近很忙。", "I have been very busy recently."},  // 最近: has been
+      {"你最近怎么样？", "How have you been recently?"},
+      {"我一会儿给你打电话。", "I will call you in a moment."},  // 一会儿 before the verb: in a moment
+      {"等一会儿。", "Wait for a while."},                      // after it: for a while
       {"明年春天我要去日本。", "I want to go to Japan next spring."},
       {"今天早上我很忙。", "I'm very busy this morning."},  // a day and a part of it
       {"昨天晚上下雪了。", "It snowed last night."},
