@@ -213,7 +213,7 @@ TEST(ChineseRulesTest, FiguresThatAreNearAndShares) {
   ExpectEnglish({
       {"近千名员工参加了培训。", "Nearly 1,000 employees attended the training."},
       {"超过100人受伤。", "More than 100 people are injured."},  // 超过 before a number: more than
-      {"全国多个城市的气温超过了40度。", "The whole country several cities' temperature exceeded 40 degrees."},  // after its subject a verb
+      {"全国多个城市的气温超过了40度。", "The whole country several cities' temperature was more than 40 degrees."},  // after its subject: be more than
       {"我们等了近两个小时。", "We waited for nearly two hours."},
       {"超过一半的用户使用手机付款。", "More than half of the users use the phone to pay."},  // a share: of the
       {"一半的人同意。", "Half of the people agree."},
