@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "dictionary/zh_chunks.h"
@@ -689,6 +690,38 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
   }
 }
 
+// 你是学生，是不是？ 我们明天见，好吗？: a clause of only 是不是, 对吧, 好吗 and the like
+// after another asks the listener to agree (right? OK?).
+void AskForAgreement(Clause& clause) {
+  std::string said;
+  for (const Phrase& phrase : clause.phrases) {
+    for (const Token& word : phrase.words) said += word.chinese;
+  }
+  static constexpr std::string_view kRight[] = {"是不是", "对不对", "对吧", "是吧", "对吗", "是吗", "没错吧"};
+  static constexpr std::string_view kOk[] = {"好吗", "好不好", "行吗", "行不行", "可以吗", "好吧"};
+  std::string_view english;
+  for (const std::string_view tag : kRight) {
+    if (said == tag) english = "right";
+  }
+  for (const std::string_view tag : kOk) {
+    if (said == tag) english = "OK";
+  }
+  if (english.empty()) return;
+  Phrase asking;
+  asking.kind = Kind::kOther;
+  Token word = clause.phrases.front().words.front();
+  word.english = english;
+  word.part = Part::kOther;
+  word.flags |= kFinished;
+  asking.words.push_back(word);
+  clause.phrases.clear();
+  clause.phrases.push_back(std::move(asking));
+  clause.question = Question::kNone;
+  clause.subject = clause.verb = -1;
+  clause.tense = Tense::kPresent;
+  clause.perfect = clause.progressive = false;
+}
+
 }  // namespace
 
 bool IsShare(const Phrase& phrase) {
@@ -779,6 +812,7 @@ List<Clause> BuildPhrases(List<Token> tokens) {
     }
   }
   finish();
+  for (std::size_t c = 1; c < clauses.size(); ++c) AskForAgreement(clauses[c]);
   for (std::size_t c = 1; c < clauses.size(); ++c) {
     Clause& clause = clauses[c];
     const Clause& before = clauses[c - 1];

@@ -306,6 +306,9 @@ TEST(ChineseRulesTest, Questions) {
       {"你从哪里来？", "Where do you come from?"},  // from where: where ... from
       {"你喝茶还是喝咖啡？", "Do you drink tea or drink coffee?"},  // 还是 in a question: or
       {"你想喝咖啡还是茶？", "Would you like to drink coffee or tea?"},
+      {"你是学生，是不是？", "You're a student, right?"},  // a clause of only 是不是: right?
+      {"我们明天见，好吗？", "We will see tomorrow, OK?"},
+      {"这个很贵，对吧？", "This is very expensive, right?"},
       {"现在几点了？", "What time is it now?"},
       {"请问火车站怎么走？", "Excuse me how do I get to the train station?"},  // 怎么走: the way to
       {"从这儿到市中心怎么走？", "How do I get to the city center from here?"},
