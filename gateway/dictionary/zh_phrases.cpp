@@ -690,6 +690,36 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
   }
 }
 
+// 不但…还, 不仅…而且: not only ..., but also ...; the second clause's 而且 is "but also",
+// its 还 or 也 "also" after a "but" of its own.
+void NotOnlyButAlso(Clause& clause, const Clause& before) {
+  const bool notOnly = std::any_of(before.phrases.begin(), before.phrases.end(), [](const Phrase& phrase) {
+    return HasChinese(phrase, "不但") || HasChinese(phrase, "不仅") || HasChinese(phrase, "不光");
+  });
+  if (!notOnly || clause.phrases.empty()) return;
+  Phrase& first = clause.phrases.front();
+  if (first.kind == Kind::kConjunction && (HasChinese(first, "而且") || HasChinese(first, "并且"))) {
+    first.words[0].english = "but also";
+    return;
+  }
+  if (first.kind != Kind::kVerb || first.words.empty() ||
+      (first.words[0].chinese != "还" && first.words[0].chinese != "也")) {
+    return;
+  }
+  first.words[0].english = "also";
+  Phrase but;
+  but.kind = Kind::kConjunction;
+  Token word = first.words[0];
+  word.english = "but";
+  word.part = Part::kConjunction;
+  word.features = {};
+  word.flags |= kFinished;
+  but.words.push_back(word);
+  clause.phrases.insert(clause.phrases.begin(), std::move(but));
+  if (clause.verb >= 0) ++clause.verb;
+  if (clause.subject >= 0) ++clause.subject;
+}
+
 // 你是学生，是不是？ 我们明天见，好吗？: a clause of only 是不是, 对吧, 好吗 and the like
 // after another asks the listener to agree (right? OK?).
 void AskForAgreement(Clause& clause) {
@@ -812,7 +842,10 @@ List<Clause> BuildPhrases(List<Token> tokens) {
     }
   }
   finish();
-  for (std::size_t c = 1; c < clauses.size(); ++c) AskForAgreement(clauses[c]);
+  for (std::size_t c = 1; c < clauses.size(); ++c) {
+    AskForAgreement(clauses[c]);
+    NotOnlyButAlso(clauses[c], clauses[c - 1]);
+  }
   for (std::size_t c = 1; c < clauses.size(); ++c) {
     Clause& clause = clauses[c];
     const Clause& before = clauses[c - 1];

@@ -390,6 +390,9 @@ TEST(ChineseRulesTest, SubjectsThatChineseLeavesOut) {
 
 TEST(ChineseRulesTest, ClausesThatConditionConcedeOrGiveACause) {
   ExpectEnglish({
+      {"他不仅聪明，而且很努力。", "He not only is intelligent, but also is very hard."},  // 不仅…而且
+      {"我不但会说英语，还会说法语。", "I not only can speak English, but can also speak French."},  // 不但…还
+      {"我会说英语，还会说法语。", "I can speak English, can still speak French."},  // 还 alone: still
       // A condition in the present, what follows it in the future, without 就; 不...了 is no past.
       {"如果明天下雨，我们就不去爬山了。", "If it rains tomorrow, we won't go hiking."},
       {"问题仍然存在的话，请联系我们。", "If the problem still exists, please contact us."},  // 的话 to the front
