@@ -61,6 +61,8 @@ TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
       {"一百二十八块", "128 yuan"},
       {"两块五", "2.50 yuan"},    // and five jiao
       {"两块五毛", "2.50 yuan"},
+      {"这次考试我得了95分。", "I got 95 points this time exam."},  // a number and 分 that is no clock time: points
+      {"八点五分", "8:05"},
       {"门票八十元一张。", "The ticket is 80 yuan each."},   // a count of one after a price: each
       {"苹果十块一斤。", "The apple is ten yuan a jin."},   // a weight is what it costs by
       {"3.2亿元", "320 million yuan"},
