@@ -360,6 +360,7 @@ class Analyser {
         continue;
       }
       const std::string_view object = tokens_[j].chinese;
+      if (object == "的") continue;  // 是我的书: 是…的 is no 是的 (yes)
       char key[12];
       if (object.size() > sizeof key - 3) continue;
       std::copy(object.begin(), object.end(), std::copy(verb.chinese.begin(), verb.chinese.end(), key));

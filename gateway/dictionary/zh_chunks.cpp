@@ -2,6 +2,7 @@
 
 #include <span>
 #include <string>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -149,6 +150,9 @@ class Chunker {
     while (i_ < tokens_.size()) {
       const Part part = Peek();
       if (part == Part::kTime && (counted || measured)) {
+        // 这家店晚上十点: after the noun, a time of its own.
+        const Part last = phrase.words.back().part;
+        if (last == Part::kNoun || last == Part::kName || last == Part::kPlace || last == Part::kText) break;
         phrase.kind = Kind::kTime;  // 这个周末, 每天早上: a time with its determiner
         phrase.words.push_back(Take());
         break;
@@ -169,6 +173,10 @@ class Chunker {
         phrase.determined = phrase.determined || counted;
         phrase.words.push_back(Take());
         measured = true;
+        // 两次, 三遍: how often, not a count of the noun after it (去过两次北京).
+        const std::string_view measure = phrase.words.back().chinese;
+        const bool number = phrase.words.front().part == Part::kNumber;  // 这趟火车: this train
+        if (number && (measure == "次" || measure == "遍" || measure == "趟")) break;
       } else if (part == Part::kAdjective && NounAfterModifiers(i_ + 1)) {
         phrase.words.push_back(Take());
       } else if (part == Part::kNoun || part == Part::kName || part == Part::kPlace || part == Part::kText) {
@@ -235,8 +243,11 @@ class Chunker {
   // A preposition and its noun phrase (and a locative after it: 在 公园 里 in the park).
   // A preposition that no noun phrase and verb follow is a verb (给我 give me).
   void Preposition() {
-    // 通过了考试, 到了: an aspect marker makes it a verb.
-    if (Peek(1) == Part::kAspect && tokens_[i_].english.find('|') != std::string::npos) {
+    // 通过了考试, 到了: an aspect marker makes it a verb; so does nothing to govern (我明天到).
+    const Part next = Peek(1);
+    const bool governsNothing = next == Part::kPunctuation || next == Part::kQuestionParticle || next == Part::kBa ||
+                                next == Part::kNe || next == Part::kSilentParticle;
+    if ((next == Part::kAspect || governsNothing) && tokens_[i_].english.find('|') != std::string::npos) {
       Phrase verb;
       verb.kind = Kind::kVerb;
       verb.predicate = true;
@@ -245,13 +256,24 @@ class Chunker {
       head.part = Part::kVerb;
       verb.words.push_back(std::move(head));
       while (Peek() == Part::kAspect) verb.words.push_back(Take());
-      phrases_.push_back(std::move(verb));
+      PushVerb(std::move(verb));
       return;
+    }
+    // 在下个月, 于今晚十点: 在 and 于 before a time say only when, which the time phrase
+    // says itself (next month, on Monday, at 10 pm).
+    if ((tokens_[i_].chinese == "在" || tokens_[i_].chinese == "于") && Peek(1) == Part::kTime) {
+      const std::size_t at = i_++;
+      Time();
+      if (Peek() != Part::kLocative) return;
+      phrases_.pop_back();  // 在…以前: the locative's phrase after all
+      i_ = at;
     }
     Phrase phrase;
     phrase.kind = Kind::kPreposition;
     phrase.words.push_back(Take());
-    if (Peek() == Part::kTime) {
+    if (Peek() == Part::kLocative) {
+      phrase.words.push_back(Take());  // 在外面: a locative alone
+    } else if (Peek() == Part::kTime) {
       Time();
       phrase.inner.push_back(std::move(phrases_.back()));
       phrases_.pop_back();
@@ -264,6 +286,7 @@ class Chunker {
         phrases_.pop_back();
       } else {
         phrase.inner.push_back(Noun());
+        PossessedObject(phrase);
       }
       phrase.inner.back().role = Case::kObject;
       if (Peek() == Part::kLocative) phrase.words.push_back(Take());
@@ -281,12 +304,46 @@ class Chunker {
         head.part = Part::kVerb;
         verb.words.push_back(std::move(head));
         while (Peek() == Part::kAspect) verb.words.push_back(Take());
-        phrases_.push_back(std::move(verb));
+        PushVerb(std::move(verb));
         phrases_.push_back(std::move(phrase.inner[0]));
         return;
       }
     }
     phrases_.push_back(std::move(phrase));
+  }
+
+  // 对这家餐厅的服务很满意: before a verb or a locative, the preposition governs a possessor's
+  // noun, the possessor and 的 with it (satisfied with this restaurant's service); before
+  // anything else the phrase modifies the noun (关于退款的问题: the problem about the refund). Not 给,
+  // whose phrase with 的 is whom a thing is for (给他的礼物).
+  void PossessedObject(Phrase& phrase) {
+    if (Peek() != Part::kDe || i_ + 1 >= tokens_.size() || !IsNounStart(tokens_[i_ + 1].part) ||
+        phrase.words[0].chinese == "给") {
+      return;
+    }
+    const std::size_t at = i_;
+    ++i_;  // 的
+    Phrase noun = Noun();
+    if (!IsVerbStart(Peek()) && Peek() != Part::kLocative) {
+      static_assert(std::is_trivially_copyable_v<Token>, "Take must leave a token where it was");
+      i_ = at;  // read again as they were
+      return;
+    }
+    Phrase possessor = std::move(phrase.inner.back());
+    possessor.role = Case::kPossessive;
+    noun.determined = true;
+    noun.inner.insert(noun.inner.begin(), std::move(possessor));
+    phrase.inner.back() = std::move(noun);
+  }
+
+  // A preposition read as a verb, with the adverbs before it (已经到了: has already arrived).
+  void PushVerb(Phrase verb) {
+    if (!phrases_.empty() && phrases_.back().kind == Kind::kVerb && !phrases_.back().predicate) {
+      for (Token& word : verb.words) phrases_.back().words.push_back(std::move(word));
+      phrases_.back().predicate = true;
+      return;
+    }
+    phrases_.push_back(std::move(verb));
   }
 
   // A locative after a noun phrase that no preposition governs (房间里的空调: the air
@@ -338,7 +395,8 @@ class Chunker {
         }
         // After the verb, only a complement (看见, 走回来) joins it; not a verb said twice
         // (出去走走: go out for a walk).
-        if (phrase.predicate && (!IsComplement(tokens_[i_]) ||
+        // Nor after 想 (不想去: doesn't want to go), whose next verb is what is wanted.
+        if (phrase.predicate && (!IsComplement(tokens_[i_]) || phrase.words.back().chinese == "想" ||
                                  (i_ + 1 < tokens_.size() && tokens_[i_ + 1].chinese == tokens_[i_].chinese))) {
           break;
         }

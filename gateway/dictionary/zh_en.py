@@ -51,7 +51,7 @@ def tables(sources):
     return {
         "zh": chinese_table(sources, not_words, phrases, compounds),
         "zh-en.sense": sense_table([DATA / "function-words.tsv", DATA / "senses.tsv"]),
-        "zh-en.verb": verb_table(sources.wordnet, read_rows(DATA / "verb-forms.tsv", 3)),
+        "zh-en.verb": verb_table(sources.wordnet, read_rows(DATA / "verb-forms.tsv", 3, 4)),
         "zh-en.noun": noun_table(sources.wordnet, read_rows(DATA / "plurals.tsv", 2), read_rows(DATA / "mass-nouns.tsv", 1)),
         "zh-en.adj": adjective_table(sources.wordnet),
         "zh-en.name": name_table(sources.headwords, read_rows(DATA / "surnames.tsv", 1),
@@ -130,8 +130,8 @@ def verb_table(wordnet, overrides):
         else:
             past = past * 2 if past else ["", ""]
         records[base] = [past[0], past[1], ing]
-    for base, past, participle in overrides:
-        records[base] = [past, participle, records.get(base, ["", "", ""])[2]]
+    for base, past, participle, ing in overrides:
+        records[base] = [past, participle, ing or records.get(base, ["", "", ""])[2]]
     return [data_file.Record(base, "\t".join(fields)) for base, fields in sorted(records.items())]
 
 

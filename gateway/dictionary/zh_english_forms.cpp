@@ -136,6 +136,7 @@ std::string PluralOf(const Lexicon& lexicon, std::string_view noun) {
 }
 
 std::string ComparativeOf(const Lexicon& lexicon, std::string_view adjective) {
+  if (adjective == "many" || adjective == "much") return "more";  // 更多: more, not manier
   if (adjective.empty() || adjective.find(' ') != std::string_view::npos) return "more " + std::string(adjective);
   if (const auto entry = lexicon.adjectives.Find(adjective)) {
     if (const std::string_view comparative = Field(entry->value, 0); !comparative.empty()) return std::string(comparative);
@@ -147,6 +148,21 @@ std::string ComparativeOf(const Lexicon& lexicon, std::string_view adjective) {
     return out.substr(0, out.size() - 1) + "ier";
   }
   return "more " + out;
+}
+
+std::string SuperlativeOf(const Lexicon& lexicon, std::string_view adjective) {
+  if (adjective == "many" || adjective == "much") return "most";
+  if (adjective.empty() || adjective.find(' ') != std::string_view::npos) return "most " + std::string(adjective);
+  if (const auto entry = lexicon.adjectives.Find(adjective)) {
+    if (const std::string_view superlative = Field(entry->value, 1); !superlative.empty()) return std::string(superlative);
+  }
+  const int syllables = Syllables(adjective);
+  std::string out(adjective);
+  if (syllables == 1) return out.ends_with('e') ? out + "st" : out + "est";
+  if (syllables == 2 && out.size() > 1 && out.back() == 'y' && !IsVowel(out[out.size() - 2])) {
+    return out.substr(0, out.size() - 1) + "iest";
+  }
+  return "most " + out;
 }
 
 std::string_view IndefiniteArticle(std::string_view word) {

@@ -29,6 +29,9 @@ bool IsMassNoun(const Lexicon& lexicon, std::string_view noun);
 // taller, more expensive, better.
 std::string ComparativeOf(const Lexicon& lexicon, std::string_view adjective);
 
+// tallest, most expensive, best.
+std::string SuperlativeOf(const Lexicon& lexicon, std::string_view adjective);
+
 // "an" before a vowel sound, else "a" (an hour, a university: by the first letters).
 std::string_view IndefiniteArticle(std::string_view word);
 

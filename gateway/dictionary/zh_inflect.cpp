@@ -77,6 +77,22 @@ class Inflector {
  public:
   Inflector(const Lexicon& lexicon, Clause& clause) : lexicon_(lexicon), clause_(clause) {}
 
+  // 一边 before each of two verb groups: things done at the same time.
+  static bool AtOnce(const Phrase& phrase) {
+    return phrase.kind == Kind::kVerb && !phrase.words.empty() && phrase.words[0].chinese == "一边";
+  }
+
+  // The verb group as "while" and the verb's -ing form.
+  void WhileDoing(Phrase& phrase) {
+    phrase.words[0].english = "while";
+    for (Token& word : phrase.words) {
+      if (word.part != Part::kVerb) continue;
+      word.english = Keep(VerbOf(lexicon_, word.english, VerbForm::kIng));
+      word.flags |= kFinished;
+      return;
+    }
+  }
+
   void Run() {
     List<Phrase>& phrases = clause_.phrases;
     for (Phrase& phrase : phrases) Noun(phrase);
@@ -85,11 +101,26 @@ class Inflector {
     List<bool> withAnd(phrases.size(), false);  // after V着: and before it
     for (std::size_t i = 1; i < phrases.size(); ++i) {
       withAnd[i] = phrases[i].kind == Kind::kVerb && Describes(phrases, i);
-      joined[i] = withAnd[i] || (phrases[i].kind == Kind::kVerb && phrases[i - 1].kind == Kind::kConjunction);
+      joined[i] = withAnd[i] || (phrases[i].kind == Kind::kVerb && phrases[i - 1].kind == Kind::kConjunction) ||
+                  (phrases[i].kind == Kind::kVerb && phrases[i].words[0].english == "or" &&  // 还是 in a question
+                   std::none_of(phrases[i].words.begin(), phrases[i].words.end(),
+                                [](const Token& t) { return t.part == Part::kNegation; }));
     }
     bool mainDone = false;
+    // 一边…一边: the first of the verbs done at once, the others while doing it.
+    bool firstAtOnce = true;
+    const bool atOnce = std::count_if(phrases.begin(), phrases.end(), AtOnce) >= 2;
     for (std::size_t i = 0; i < phrases.size(); ++i) {
       if (phrases[i].kind != Kind::kVerb) continue;
+      if (atOnce && AtOnce(phrases[i])) {
+        if (firstAtOnce) {
+          firstAtOnce = false;
+          phrases[i].words[0].english = {};
+        } else if (mainDone) {
+          WhileDoing(phrases[i]);  // 一边吃饭一边看电视: eats while watching TV
+          continue;
+        }
+      }
       const bool afterConjunction = joined[i];
       // A second verb after a subject's first one that takes no infinitive: the next thing it did.
       const bool sequence = mainDone && !afterConjunction && !bare_ && !toInfinitive_ && subject &&
@@ -99,13 +130,14 @@ class Inflector {
           mainDone = true;
           bare_ = LetsTheVerbBare(phrases[i]);
           toInfinitive_ = TakesAnInfinitive(phrases[i]);
+          linking_ = Links(phrases[i]);
         }
         VerbGroup(phrases[i], subject, clause_.tense, static_cast<int>(i) == clause_.verb);
         // 打车帮我们送过来: one thing after another, joined with and.
         if (withAnd[i] || sequence) phrases[i].words.insert(phrases[i].words.begin(), Added("and"));
       } else {
-        Infinitive(phrases[i], bare_);
-        bare_ = toInfinitive_ = false;
+        Infinitive(phrases[i], bare_, linking_);
+        bare_ = toInfinitive_ = linking_ = false;
       }
     }
     if (thereSubject_ >= 0) {
@@ -316,7 +348,9 @@ class Inflector {
     }
     if (!head) return;
     char person = subject ? subject->person : clause_.sharedPerson ? clause_.sharedPerson : '3';
-    bool plural = subject ? subject->plural : clause_.sharedPlural;
+    // One of the reasons is: "one of" agrees as one.
+    const bool oneOf = subject && !subject->words.empty() && subject->words[0].chinese == "之一";
+    bool plural = subject ? subject->plural && !oneOf : clause_.sharedPlural;
     // 今天是晴天: a time word before 是 is what it is said of.
     const bool timeSubject = !subject && head->part == Part::kBe && TimeBefore(phrase);
     const bool noSubject = !subject && !clause_.sharedPerson && !timeSubject;
@@ -428,7 +462,7 @@ class Inflector {
     const bool perfect = (clause_.perfect || yet) && main && !modalIsVerb;
     if (perfect) {
       chain.push_back("have");
-      if (verb == "go") verb = "be to";  // 去过: has been to
+      if (verb == "go" || verb == "go to") verb = "be to";  // 去过: has been to
     }
     // 会议将在上海举行, 问题解决了: a verb that things undergo, with a thing as its subject
     // and no object, is passive (the meeting will be held, the problem was solved).
@@ -674,7 +708,11 @@ class Inflector {
         "forget", "remember", "learn", "agree", "refuse", "promise", "go", "come", "prepare", "expect", "ask",
         "choose", "wish", "arrange", "fail", "manage", "offer", "intend", "wait", "use", "take", "be going",
         "be willing", "dare", "tell", "remind", "invite", "send", "bring", "hurry", "rush", "be called"};
+    // 很难回答, 很容易找到: an adjective of how hard a thing is to do (difficult to answer).
+    static const std::unordered_set<std::string_view> kAdjectives = {
+        "difficult", "hard", "easy", "convenient", "inconvenient", "impossible", "ready", "happy", "glad", "sorry"};
     for (const Token& word : phrase.words) {
+      if (word.part == Part::kAdjective && kAdjectives.contains(word.english)) return true;
       if (word.part != Part::kVerb && word.part != Part::kModal && word.part != Part::kHave) continue;
       // The verb is the first word of its English, or the first two after be (be going).
       const std::string_view english = word.english;
@@ -697,9 +735,22 @@ class Inflector {
     return false;
   }
 
+  // Whether a verb group's verb links its subject to an adjective (feel, become, seem).
+  static bool Links(const Phrase& phrase) {
+    for (const Token& word : phrase.words) {
+      if (word.part == Part::kVerb) {
+        const std::string_view english = word.english;
+        return english == "feel" || english == "become" || english == "seem" || english == "look" ||
+               english == "sound" || english == "get" || english == "stay" || english == "remain";
+      }
+    }
+    return false;
+  }
+
   // A verb after the main one: to and the bare verb (去看电影 go to see a movie); after
-  // let, make and help the bare verb alone.
-  void Infinitive(Phrase& phrase, bool bare) {
+  // let, make and help the bare verb alone; after a linking verb an adjective alone (觉得有点冷:
+  // feel a bit cold).
+  void Infinitive(Phrase& phrase, bool bare, bool linking) {
     List<Token> out;
     bool first = true;
     for (Token& word : phrase.words) {
@@ -707,8 +758,9 @@ class Inflector {
       const bool headWord = first && (word.part == Part::kVerb || word.part == Part::kBe || word.part == Part::kHave ||
                                       word.part == Part::kAdjective || word.part == Part::kModal);
       if (headWord) {
-        if (!bare) out.push_back(Added("to"));
-        if (word.part == Part::kAdjective) out.push_back(Added("be"));
+        const bool complement = linking && word.part == Part::kAdjective;
+        if (!bare && !complement) out.push_back(Added("to"));
+        if (word.part == Part::kAdjective && !complement) out.push_back(Added("be"));
         if (word.part == Part::kBe) word.english = "be";
         if (word.part == Part::kHave) word.english = "have";
         const std::string_view preposition = PrepositionBeforeObject(word.english);
@@ -735,11 +787,49 @@ class Inflector {
   Token inverted_;
   bool bare_ = false;          // the main verb lets the next verb bare
   bool toInfinitive_ = false;  // the main verb takes the next one with to
+  bool linking_ = false;       // the main verb takes an adjective after it as it is
   int thereSubject_ = -1;  // a place that was the subject of "there is": it goes last
 };
 
+// 最 before an adjective: its superlative with "the" (最大的城市 the biggest city; 这个最便宜
+// this is the cheapest), and "the" says the noun phrase's determiner; after a possessor,
+// no "the" (我们班最高的学生: our class's tallest student).
+void Superlatives(const Lexicon& lexicon, List<Phrase>& phrases) {
+  for (Phrase& phrase : phrases) {
+    Superlatives(lexicon, phrase.inner);
+    if (phrase.kind != Kind::kNoun && phrase.kind != Kind::kVerb) continue;
+    const bool possessed = std::any_of(phrase.inner.begin(), phrase.inner.end(), [](const Phrase& inner) {
+      return inner.kind == Kind::kNoun && inner.role == Case::kPossessive;
+    });
+    // 最大, 最新: one word of jieba's before a noun, already the superlative.
+    for (Token& word : phrase.words) {
+      if (phrase.kind != Kind::kNoun) break;
+      if (word.chinese.starts_with("最") && word.chinese.size() > 3 && word.part == Part::kAdjective &&
+          !(word.flags & kFinished) && !word.english.starts_with("the ")) {
+        if (!possessed) word.english = Joined("the ", word.english);
+        word.flags |= kFinished;
+        if (phrase.kind == Kind::kNoun) phrase.determined = true;
+      }
+    }
+    for (std::size_t k = 0; k + 1 < phrase.words.size(); ++k) {
+      Token& most = phrase.words[k];
+      Token& adjective = phrase.words[k + 1];
+      if (most.chinese != "最" || adjective.part != Part::kAdjective || (adjective.flags & kFinished)) continue;
+      // "the" with the adjective, so that "to be" goes before both (is the cheapest).
+      most.english = {};
+      most.flags |= kFinished;
+      const std::string superlative = SuperlativeOf(lexicon, adjective.english);
+      adjective.english = Keep(possessed ? superlative : "the " + superlative);
+      if (phrase.kind == Kind::kNoun) phrase.determined = true;
+    }
+  }
+}
+
 }  // namespace
 
-void Inflect(const Lexicon& lexicon, Clause& clause) { Inflector(lexicon, clause).Run(); }
+void Inflect(const Lexicon& lexicon, Clause& clause) {
+  Superlatives(lexicon, clause.phrases);
+  Inflector(lexicon, clause).Run();
+}
 
 }  // namespace dictionary::zh

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 #include <utility>
 
 #include "dictionary/zh_chunks.h"
@@ -124,8 +125,8 @@ void JoinDe(List<Phrase>& phrases) {
     } else if (before.kind == Kind::kNoun && !verbAndObject) {
       before.role = Case::kPossessive;
       noun.determined = true;
-      // 百分之九十的学生: 90% of the students.
-      if (before.words.size() == 1 && before.words[0].part == Part::kNumber && (before.words[0].flags & kFinished)) {
+      // 百分之九十的学生, 超过一半的用户: 90% of the students, more than half of the users.
+      if (IsShare(before)) {
         noun.plural = true;
       }
       noun.inner.insert(noun.inner.begin(), std::move(before));
@@ -183,6 +184,7 @@ void JoinDe(List<Phrase>& phrases) {
       if (before.kind == Kind::kPreposition && relative.inner.size() == 1) relative.kind = Kind::kPreposition;
       noun.inner.push_back(std::move(relative));
     } else {
+      phrases[i + 1] = std::move(noun);
       phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i));
       --i;
       continue;
@@ -200,14 +202,18 @@ void JoinCoordinated(List<Phrase>& phrases) {
         phrases[i - 1].kind != Kind::kNoun || phrases[i + 1].kind != Kind::kNoun) {
       continue;
     }
+    // 我和我的朋友: the second is a possessor, joined once 的 has made its noun.
+    if (i + 2 < phrases.size() && IsWord(phrases[i + 2], Part::kDe)) continue;
     Phrase joined;
     joined.kind = Kind::kNoun;
     joined.plural = true;
     joined.determined = true;
     joined.person = std::min(phrases[i - 1].person, phrases[i + 1].person);
-    joined.inner.push_back(std::move(phrases[i - 1]));
+    // 我和朋友: English names the speaker last (my friend and I).
+    const bool speakerFirst = phrases[i - 1].person == '1' && !phrases[i - 1].plural && phrases[i + 1].person != '1';
+    joined.inner.push_back(std::move(phrases[speakerFirst ? i + 1 : i - 1]));
     joined.words.push_back(std::move(phrases[i].words[0]));
-    joined.inner.push_back(std::move(phrases[i + 1]));
+    joined.inner.push_back(std::move(phrases[speakerFirst ? i - 1 : i + 1]));
     phrases[i - 1] = std::move(joined);
     phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i), phrases.begin() + static_cast<std::ptrdiff_t>(i) + 2);
     --i;
@@ -252,6 +258,28 @@ void JoinGoing(List<Phrase>& phrases) {
   }
 }
 
+// 最大的城市之一: one of the noun phrase's things, a plural (one of the biggest cities).
+void JoinOneOf(List<Phrase>& phrases) {
+  for (std::size_t i = 0; i + 1 < phrases.size(); ++i) {
+    Phrase& noun = phrases[i];
+    if (noun.kind != Kind::kNoun || noun.words.empty() || phrases[i + 1].words.size() != 1 ||
+        phrases[i + 1].words[0].chinese != "之一" || IsCoordination(noun)) {
+      continue;
+    }
+    const bool superlative = std::any_of(noun.words.begin(), noun.words.end(),
+                                         [](const Token& t) { return t.chinese.starts_with("最"); });
+    Token one = phrases[i + 1].words[0];
+    const bool possessed = std::any_of(noun.inner.begin(), noun.inner.end(),
+                                       [](const Phrase& inner) { return inner.role == Case::kPossessive; });
+    one.english = superlative || possessed ? "one of" : "one of the";
+    one.part = Part::kDemonstrative;
+    one.flags |= kFinished;
+    noun.words.insert(noun.words.begin(), one);
+    noun.plural = noun.determined = true;
+    phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+  }
+}
+
 bool HasChinese(const Phrase& phrase, std::string_view chinese) {
   return std::any_of(phrase.words.begin(), phrase.words.end(), [chinese](const Token& t) { return t.chinese == chinese; });
 }
@@ -261,10 +289,11 @@ Tense TimeTense(const Phrase& phrase) {
   for (const Token& word : phrase.words) {
     const std::string_view c = word.chinese;
     for (const std::string_view past : {"昨", "去年", "前天", "上周", "上个", "上次", "刚才", "那时", "小时候", "以前",
-                                        "前年", "上午", "当时", "最近", "上星期", "上半年", "去"}) {
+                                        "前年", "上午", "当时", "上星期", "上半年", "去"}) {
       if (c.starts_with(past) && !(past == "上午" || past == "去")) return Tense::kPast;
     }
-    for (const std::string_view future : {"明", "下周", "下个", "下次", "将来", "以后", "后天", "下星期", "今晚", "未来", "下午"}) {
+    for (const std::string_view future : {"明", "下周", "下个", "下次", "将来", "以后", "后天", "下星期", "今晚", "未来", "下午",
+                                          "一会儿"}) {
       if (c.starts_with(future) && future != "下午") return Tense::kFuture;
     }
   }
@@ -294,9 +323,10 @@ void SupplyBe(List<Phrase>& phrases) {
     ++i;
   }
   const bool asks = i < phrases.size() && !phrases[i].words.empty() && phrases[i].words[0].part == Part::kQuestionWord;
-  // 会议从九点到十一点: a span (the meeting is from 9 to 11).
+  // 会议从九点到十一点: a span (the meeting is from 9 to 11); 钥匙在桌子下面: a place (the key
+  // is under the table).
   const bool span = i < phrases.size() && phrases[i].kind == Kind::kPreposition && !phrases[i].words.empty() &&
-                    phrases[i].words[0].chinese == "从";
+                    (phrases[i].words[0].chinese == "从" || phrases[i].words[0].chinese == "在");
   if (i >= phrases.size() || !(Counts(phrases[i]) || asks || span)) return;
   for (const Phrase& phrase : phrases) {
     if (phrase.kind == Kind::kVerb && phrase.predicate) return;
@@ -328,6 +358,33 @@ std::size_t EndOfTimeClause(const List<Phrase>& phrases) {
         phrase.words[0].part == Part::kLocative && phrase.words[0].features == "time") {
       return i;
     }
+  }
+  return phrases.size();
+}
+
+// 我觉得这个主意不错, 他说他明天来: after a verb of thinking or saying, a subject and its
+// verb are a clause of their own (I think this idea is good), not the verb's object and a
+// second verb; where it starts, or phrases.size(). A question with 吗 asks the first
+// (你觉得他会来吗: do you think he will come); one with a question word is left whole.
+std::size_t StartOfReportedClause(const List<Phrase>& phrases) {
+  const bool questionWord = std::any_of(phrases.begin(), phrases.end(), [](const Phrase& phrase) {
+    return std::any_of(phrase.words.begin(), phrase.words.end(), [](const Token& t) { return t.part == Part::kQuestionWord; }) ||
+           (!phrase.inner.empty() && !phrase.inner[0].words.empty() && phrase.inner[0].words[0].part == Part::kQuestionWord);
+  });
+  if (questionWord) return phrases.size();
+  for (std::size_t v = 0; v + 2 < phrases.size(); ++v) {
+    const Phrase& verb = phrases[v];
+    if (verb.kind != Kind::kVerb || !verb.predicate) continue;
+    const bool thinks = std::any_of(verb.words.begin(), verb.words.end(), [](const Token& t) {
+      return t.part == Part::kVerb && t.features == "thinks";
+    });
+    if (!thinks || phrases[v + 1].kind != Kind::kNoun) return phrases.size();
+    for (std::size_t j = v + 2; j < phrases.size(); ++j) {
+      const Kind kind = phrases[j].kind;
+      if (kind == Kind::kVerb && phrases[j].predicate) return v + 1;
+      if (kind != Kind::kTime && kind != Kind::kPreposition && kind != Kind::kAdverb && kind != Kind::kVerb) break;
+    }
+    return phrases.size();
   }
   return phrases.size();
 }
@@ -395,8 +452,59 @@ void FollowLink(Clause& clause, const Clause& before) {
   }
 }
 
+// 据新华社报道, 据警方介绍: a clause of 据 and its source, then a verb that says how the
+// source told it, is "according to" the source; the verb says nothing more.
+void DropSourceVerb(List<Phrase>& phrases) {
+  if (phrases.size() != 2 || phrases[0].kind != Kind::kPreposition || phrases[0].words.empty() ||
+      (phrases[0].words[0].chinese != "据" && phrases[0].words[0].chinese != "根据") || phrases[1].kind != Kind::kVerb ||
+      phrases[1].words.size() != 1 || phrases[1].words[0].part != Part::kVerb) {
+    return;
+  }
+  phrases.pop_back();
+}
+
+// 有两百人参加了会议, 有很多人在排队: 有 with no subject before a counted noun phrase and
+// its verb says only that they exist; English makes them the verb's subject (about 200
+// people attended). An adverb of 有 that says how many goes with the count (about), the
+// others with the verb (already).
+void CountedSubject(List<Phrase>& phrases) {
+  if (phrases.size() < 3 || phrases[0].kind != Kind::kVerb || phrases[1].kind != Kind::kNoun ||
+      phrases[2].kind != Kind::kVerb || !phrases[2].predicate || phrases[0].words.empty() ||
+      phrases[0].words.back().part != Part::kHave || phrases[1].words.empty() ||
+      (phrases[1].words[0].part != Part::kNumber && phrases[1].words[0].part != Part::kDemonstrative)) {
+    return;
+  }
+  List<Token>& before = phrases[0].words;
+  // Not after a negation or a modal (没有人, 会有人): only adverbs.
+  if (std::any_of(before.begin(), before.end() - 1, [](const Token& t) { return t.part != Part::kAdverb; })) return;
+  before.pop_back();
+  List<Token> count, verb;
+  for (Token& word : before) (word.english == "about" ? count : verb).push_back(std::move(word));
+  for (Token& word : phrases[1].words) count.push_back(std::move(word));
+  for (Token& word : phrases[2].words) verb.push_back(std::move(word));
+  phrases[1].words = std::move(count);
+  phrases[2].words = std::move(verb);
+  phrases.erase(phrases.begin());
+}
+
+// 请您回复: please reply; the you that 请 asks is English's unsaid subject.
+void DropAskedYou(List<Phrase>& phrases) {
+  for (std::size_t i = 0; i + 2 < phrases.size(); ++i) {
+    const Phrase& please = phrases[i];
+    const Phrase& you = phrases[i + 1];
+    if (please.kind == Kind::kVerb && IsWord(please, Part::kPlease) && you.kind == Kind::kNoun && you.inner.empty() &&
+        IsWord(you, Part::kPronoun) && you.person == '2') {
+      phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(i) + 1);
+      return;
+    }
+  }
+}
+
 void ReadClause(Clause& clause, bool questionByRepetition) {
   List<Phrase>& phrases = clause.phrases;
+  DropSourceVerb(phrases);
+  DropAskedYou(phrases);
+  CountedSubject(phrases);
   SupplyBe(phrases);
   ReadLink(clause);
   const bool questionMark = std::any_of(clause.closing.begin(), clause.closing.end(),
@@ -448,6 +556,53 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     }
   }
   if (questionByRepetition) clause.question = Question::kYesNo;
+  // 最近很忙: recently, it has been so (have been busy).
+  const bool recently = std::any_of(phrases.begin(), phrases.end(), [](const Phrase& phrase) {
+    return phrase.kind == Kind::kTime && HasChinese(phrase, "最近");
+  });
+  if (recently && (clause.tense == Tense::kPresent || clause.tense == Tense::kPast)) {
+    clause.tense = Tense::kPresent;
+    clause.perfect = true;
+  }
+  // 认识很多年了, 学中文三年了: a length of time and 了 at the end say how long it has been
+  // going on (have known each other for many years).
+  const bool finalLe = !phrases.empty() && IsWord(phrases.back(), Part::kAspect) && phrases.back().words[0].chinese == "了";
+  Phrase* howLong = nullptr;
+  for (std::size_t i = 1; finalLe && i < phrases.size(); ++i) {
+    Phrase& phrase = phrases[i];
+    if ((phrase.kind != Kind::kTime && phrase.kind != Kind::kNoun) || phrase.words.size() < 2) continue;
+    const std::string_view unit = phrase.words.back().english;
+    const Part count = phrase.words[0].part;
+    if ((count == Part::kNumber || count == Part::kDemonstrative) &&
+        (unit == "year" || unit == "month" || unit == "week" || unit == "day" || unit == "hour" || unit == "minute")) {
+      howLong = &phrase;
+    }
+  }
+  if (howLong && clause.question == Question::kNone && clause.tense == Tense::kPast) {
+    clause.tense = Tense::kPresent;
+    clause.perfect = true;
+    howLong->kind = Kind::kTime;  // for three years
+  }
+  // 你喝茶还是喝咖啡？: 还是 in a question offers a choice (or), and asks yes or no.
+  for (Phrase& phrase : phrases) {
+    const bool choice = (phrase.kind == Kind::kVerb && phrase.predicate) || phrase.kind == Kind::kConjunction;
+    if (!questionMark || !choice || phrase.words.empty() || phrase.words[0].chinese != "还是") continue;
+    phrase.words[0].english = "or";
+    if (clause.question == Question::kNone) clause.question = Question::kYesNo;
+  }
+  // 公司表示，…; 她说：“…”: a verb of saying that ends its clause reports what follows,
+  // which English tells in the past (the company said).
+  const bool introduces = std::any_of(clause.closing.begin(), clause.closing.end(),
+                                      [](const Token& t) { return t.english == "," || t.english == ":"; });
+  if (introduces && clause.tense == Tense::kPresent && clause.question == Question::kNone && !clause.progressive &&
+      !phrases.empty() && phrases.back().kind == Kind::kVerb &&
+      std::any_of(phrases.back().words.begin(), phrases.back().words.end(),
+                  [](const Token& t) { return t.part == Part::kVerb && t.features == "reported"; }) &&
+      std::none_of(phrases.back().words.begin(), phrases.back().words.end(), [](const Token& t) {
+        return t.part == Part::kModal || t.part == Part::kPlease || t.features == "imperative";
+      })) {
+    clause.tense = Tense::kPast;
+  }
   if ((clause.link == "condition" || clause.link == "time") && clause.tense == Tense::kFuture) {
     clause.tense = Tense::kPresent;
   }
@@ -461,8 +616,21 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
                 return t.chinese == "已经" || t.chinese == "已";
               });
   }
+  // 已经在路上了, 已经是经理了: be stays be (is already on the way).
+  const bool beHead = clause.verb >= 0 && std::any_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(),
+                                                      [](const Token& t) { return t.part == Part::kBe; });
   if ((clause.question == Question::kYesNo || already) && clause.tense == Tense::kPast && !timeWord) {
     clause.tense = Tense::kPresent;
+    clause.perfect = !(already && beHead && clause.question == Question::kNone);
+  }
+  // 订单已发货, 文件已保存: 已 without 了 says as much (has shipped, has been saved).
+  if (already && clause.tense == Tense::kPresent && !clause.perfect && !clause.progressive && !timeWord &&
+      clause.verb >= 0 && !beHead &&
+      std::any_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(),
+                  [](const Token& t) { return t.part == Part::kVerb; }) &&
+      std::none_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(), [](const Token& t) {
+        return t.part == Part::kModal || t.part == Part::kNegation;
+      })) {
     clause.perfect = true;
   }
   if (questionMark || clause.question != Question::kNone) {
@@ -486,7 +654,11 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
   }
   if (clause.subject >= 0) phrases[clause.subject].role = Case::kSubject;
   for (std::size_t i = clause.verb >= 0 ? clause.verb + 1 : phrases.size(); i < phrases.size(); ++i) {
-    if (phrases[i].kind == Kind::kNoun) phrases[i].role = Case::kObject;
+    if (phrases[i].kind != Kind::kNoun) continue;
+    phrases[i].role = Case::kObject;
+    if (IsCoordination(phrases[i])) {
+      for (Phrase& each : phrases[i].inner) each.role = Case::kObject;  // him and me
+    }
   }
   // 是 and 有 introduce what they name: a student, a map.
   if (clause.verb >= 0 && static_cast<std::size_t>(clause.verb) + 1 < phrases.size()) {
@@ -495,7 +667,18 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
     const bool beOrHave = std::any_of(verb.words.begin(), verb.words.end(), [](const Token& t) {
       return t.part == Part::kBe || t.part == Part::kHave;
     });
-    if (beOrHave && object.kind == Kind::kNoun && !object.determined) object.indefinite = true;
+    // 我们是学生: what a plural subject is, is plural too (we are students).
+    const bool be = std::any_of(verb.words.begin(), verb.words.end(), [](const Token& t) { return t.part == Part::kBe; });
+    const bool pluralSubject = clause.subject >= 0 ? phrases[clause.subject].plural : clause.sharedPlural;
+    const bool counted = std::any_of(object.words.begin(), object.words.end(), [](const Token& t) {
+      return t.part == Part::kNumber || t.part == Part::kDemonstrative || t.part == Part::kMeasure ||
+             t.part == Part::kPronoun || t.english.starts_with("the ");  // 一家人: the whole family
+    });
+    if (be && pluralSubject && object.kind == Kind::kNoun && !counted && !IsCoordination(object)) {
+      object.plural = true;
+    } else if (beOrHave && object.kind == Kind::kNoun && !object.determined) {
+      object.indefinite = true;
+    }
   }
   // 吧 after a clause whose subject is 我们, or 别 after 我们: let's (not).
   const bool forbidden = clause.verb >= 0 && std::any_of(phrases[clause.verb].words.begin(), phrases[clause.verb].words.end(),
@@ -507,7 +690,76 @@ void ReadClause(Clause& clause, bool questionByRepetition) {
   }
 }
 
+// 不但…还, 不仅…而且: not only ..., but also ...; the second clause's 而且 is "but also",
+// its 还 or 也 "also" after a "but" of its own.
+void NotOnlyButAlso(Clause& clause, const Clause& before) {
+  const bool notOnly = std::any_of(before.phrases.begin(), before.phrases.end(), [](const Phrase& phrase) {
+    return HasChinese(phrase, "不但") || HasChinese(phrase, "不仅") || HasChinese(phrase, "不光");
+  });
+  if (!notOnly || clause.phrases.empty()) return;
+  Phrase& first = clause.phrases.front();
+  if (first.kind == Kind::kConjunction && (HasChinese(first, "而且") || HasChinese(first, "并且"))) {
+    first.words[0].english = "but also";
+    return;
+  }
+  if (first.kind != Kind::kVerb || first.words.empty() ||
+      (first.words[0].chinese != "还" && first.words[0].chinese != "也")) {
+    return;
+  }
+  first.words[0].english = "also";
+  Phrase but;
+  but.kind = Kind::kConjunction;
+  Token word = first.words[0];
+  word.english = "but";
+  word.part = Part::kConjunction;
+  word.features = {};
+  word.flags |= kFinished;
+  but.words.push_back(word);
+  clause.phrases.insert(clause.phrases.begin(), std::move(but));
+  if (clause.verb >= 0) ++clause.verb;
+  if (clause.subject >= 0) ++clause.subject;
+}
+
+// 你是学生，是不是？ 我们明天见，好吗？: a clause of only 是不是, 对吧, 好吗 and the like
+// after another asks the listener to agree (right? OK?).
+void AskForAgreement(Clause& clause) {
+  std::string said;
+  for (const Phrase& phrase : clause.phrases) {
+    for (const Token& word : phrase.words) said += word.chinese;
+  }
+  static constexpr std::string_view kRight[] = {"是不是", "对不对", "对吧", "是吧", "对吗", "是吗", "没错吧"};
+  static constexpr std::string_view kOk[] = {"好吗", "好不好", "行吗", "行不行", "可以吗", "好吧"};
+  std::string_view english;
+  for (const std::string_view tag : kRight) {
+    if (said == tag) english = "right";
+  }
+  for (const std::string_view tag : kOk) {
+    if (said == tag) english = "OK";
+  }
+  if (english.empty()) return;
+  Phrase asking;
+  asking.kind = Kind::kOther;
+  Token word = clause.phrases.front().words.front();
+  word.english = english;
+  word.part = Part::kOther;
+  word.flags |= kFinished;
+  asking.words.push_back(word);
+  clause.phrases.clear();
+  clause.phrases.push_back(std::move(asking));
+  clause.question = Question::kNone;
+  clause.subject = clause.verb = -1;
+  clause.tense = Tense::kPresent;
+  clause.perfect = clause.progressive = false;
+}
+
 }  // namespace
+
+bool IsShare(const Phrase& phrase) {
+  return !phrase.words.empty() && phrase.words.back().part == Part::kNumber &&
+         ((phrase.words.back().flags & kFinished) || phrase.words.back().value < 1) &&
+         std::all_of(phrase.words.begin(), phrase.words.end() - 1,
+                     [](const Token& t) { return t.part == Part::kDemonstrative; });
+}
 
 List<Clause> BuildPhrases(List<Token> tokens) {
   List<Clause> clauses;
@@ -520,6 +772,8 @@ List<Clause> BuildPhrases(List<Token> tokens) {
     const bool past = JoinShiDe(read.phrases);
     JoinSplitVerbs(read.phrases);
     JoinDe(read.phrases);
+    JoinOneOf(read.phrases);
+    JoinCoordinated(read.phrases);
     JoinGoing(read.phrases);
     ReadClause(read, questionByRepetition);
     if (past && read.tense == Tense::kPresent) read.tense = Tense::kPast;
@@ -550,6 +804,18 @@ List<Clause> BuildPhrases(List<Token> tokens) {
       }
       read(time, false);
     }
+    if (const std::size_t start = StartOfReportedClause(clause.phrases); start < clause.phrases.size()) {
+      Clause thinking;
+      thinking.opening = std::move(clause.opening);
+      clause.opening.clear();
+      for (std::size_t i = 0; i < start; ++i) thinking.phrases.push_back(std::move(clause.phrases[i]));
+      clause.phrases.erase(clause.phrases.begin(), clause.phrases.begin() + static_cast<std::ptrdiff_t>(start));
+      if (IsWord(clause.phrases.back(), Part::kQuestionParticle)) {
+        thinking.phrases.push_back(std::move(clause.phrases.back()));
+        clause.phrases.pop_back();
+      }
+      read(thinking, false);
+    }
     if (!clause.phrases.empty() || !clause.opening.empty() || !clause.closing.empty()) read(clause, questionByRepetition);
     clause = Clause{};
     wordCount = 0;
@@ -576,6 +842,10 @@ List<Clause> BuildPhrases(List<Token> tokens) {
     }
   }
   finish();
+  for (std::size_t c = 1; c < clauses.size(); ++c) {
+    AskForAgreement(clauses[c]);
+    NotOnlyButAlso(clauses[c], clauses[c - 1]);
+  }
   for (std::size_t c = 1; c < clauses.size(); ++c) {
     Clause& clause = clauses[c];
     const Clause& before = clauses[c - 1];

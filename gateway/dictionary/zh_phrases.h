@@ -74,4 +74,9 @@ struct Clause {
 // without a subject after a comma shares the subject of the clause before it.
 List<Clause> BuildPhrases(List<Token> tokens);
 
+// Whether a noun phrase is a share of something, which 的 makes "of the" (百分之九十的学生:
+// 90% of the students; 超过一半的用户: more than half of the users): a percentage, a fraction
+// or 一半, after the words that say how near it is (超过, 近).
+bool IsShare(const Phrase& phrase);
+
 }  // namespace dictionary::zh

@@ -212,25 +212,55 @@ class Writer {
       }
     }
     if (!possessor) Article(phrase, head, first);
+    // 那里的菜: a place before 的 says where the thing is, after it (the food there).
+    const Phrase* where = possessor && possessor->words.size() == 1 && possessor->inner.empty() &&
+                                  IsPlaceAdverb(possessor->words[0].english)
+                              ? possessor
+                              : nullptr;
+    if (where) {
+      possessor = nullptr;
+      line_.AddWord("the", true);
+    }
+    // 我的好朋友之一: one of my good friends, before the possessor.
+    const bool oneOf = possessor && !phrase.words.empty() && phrase.words[0].chinese == "之一";
+    if (oneOf) Word(phrase.words[0]);
     if (possessor) {
       Noun(*possessor);
       const bool pronoun = possessor->words.size() == 1 && possessor->words[0].part == Part::kPronoun;
-      const bool quantity = possessor->words.size() == 1 && possessor->words[0].part == Part::kNumber;
+      const bool quantity = IsShare(*possessor) || (possessor->words.size() == 1 && possessor->words[0].part == Part::kNumber);
       if (quantity) {
         line_.AddWord("of the", true);  // 90% of the students
       } else if (!pronoun) {
-        line_.AddSuffix("'s");
+        // A plural in -s takes the apostrophe alone (the cities' temperatures).
+        line_.AddSuffix(possessor->plural && line_.LastWord().ends_with('s') ? "'" : "'s");
       }
     }
-    for (const Token& word : phrase.words) Word(word);
+    for (const Token& word : phrase.words) {
+      if (!(oneOf && &word == &phrase.words[0])) Word(word);
+    }
+    if (where) Word(where->words[0]);
     for (const Phrase& inner : phrase.inner) {
-      if (&inner != possessor) Write(inner);
+      if (&inner != possessor && &inner != where) Write(inner);
     }
   }
 
   // a, an, the or nothing before a noun phrase.
   void Article(const Phrase& phrase, const Token* head, std::string_view first) {
     if (first.empty() || (head && (head->flags & kDefinite))) return;
+    // A set phrase that ends in a determiner (感谢您的: thank you for your) has given it.
+    if (line_.LastWordIs({"the", "a", "an", "your", "my", "our", "their", "its"})) return;
+    // A rendering that brings its determiner (贵公司: your company).
+    static const std::unordered_set<std::string_view> kDeterminers = {
+        "the", "a", "an", "your", "my", "our", "his", "her", "their", "this", "both", "all", "each", "every"};
+    if (const std::size_t space = first.find(' ');
+        space != std::string::npos && kDeterminers.contains(std::string_view(first).substr(0, space))) {
+      return;
+    }
+    // Everyone, something: no article before a word that says who or what itself.
+    static const std::unordered_set<std::string_view> kEvery = {
+        "everyone", "everybody", "everything", "someone", "somebody", "something", "anyone", "anybody",
+        "anything", "nobody", "nothing", "none", "others", "yourself", "myself", "himself", "herself", "home"};
+    if (head && kEvery.contains(head->english)) return;
     if (phrase.indefinite && !phrase.plural) {
       if (!IsMassNoun(lexicon_, first) || !head || head != &phrase.words.front()) {
         line_.AddWord(IndefiniteArticle(first), true);
@@ -244,18 +274,6 @@ class Writer {
       return;
     }
     if (head->english.front() < 'a' || head->english.front() > 'z') return;
-    // A rendering that brings its determiner (贵公司: your company).
-    static const std::unordered_set<std::string_view> kDeterminers = {
-        "the", "a", "an", "your", "my", "our", "his", "her", "their", "this", "both", "all", "each", "every"};
-    if (const std::size_t space = first.find(' ');
-        space != std::string::npos && kDeterminers.contains(std::string_view(first).substr(0, space))) {
-      return;
-    }
-    // Everyone, something: no article before a word that says who or what itself.
-    static const std::unordered_set<std::string_view> kEvery = {
-        "everyone", "everybody", "everything", "someone", "somebody", "something", "anyone", "anybody",
-        "anything", "nobody", "nothing", "none", "others", "yourself", "myself", "himself", "herself"};
-    if (kEvery.contains(head->english)) return;
     if (IsMassNoun(lexicon_, head->english)) {
       if (phrase.role == Case::kSubject) line_.AddWord("the", true);  // the weather, not a weather
       return;
@@ -313,6 +331,11 @@ class Writer {
       }
     }
     if (phrase.inner.empty() && !phrase.words.empty() && phrase.words[0].chinese == "被") return;  // 被偷了: was stolen
+    // 在下面输入: 在 and a locative alone say where (below).
+    if (phrase.inner.empty() && phrase.words.size() == 2 && phrase.words[0].chinese == "在" && !locative.empty()) {
+      line_.AddWord(locative, true);
+      return;
+    }
     if (phrase.inner.empty()) {
       // A preposition without a noun phrase: its verb reading.
       for (const Token& word : phrase.words) {
@@ -322,7 +345,7 @@ class Writer {
       }
       return;
     }
-    const bool at = preposition == "at" || preposition.empty();
+    const bool at = preposition == "at" || preposition == "in" || preposition.empty();  // 在, 于
     // 在这里, 在网上: here, online, not at here.
     const Phrase& object = phrase.inner.front();
     const bool here = object.words.size() == 1 && IsPlaceAdverb(object.words[0].english);
@@ -367,6 +390,18 @@ class Writer {
         if (const std::string_view day = DayBeforePeriod(word.chinese, phrase.words[i + 1].chinese); !day.empty()) {
           line_.AddWord(day, true);
           if (day == "this" || day == "every") line_.AddWord(phrase.words[i + 1].english, true);
+          first = false;
+          ++i;
+          continue;
+        }
+      }
+      // 今年夏天, 去年冬天: this summer, last winter.
+      if (i + 1 < phrase.words.size() && phrase.words[i + 1].features == "in") {
+        const std::string_view c = word.chinese;
+        const std::string_view which = c == "今年" ? "this" : c == "去年" ? "last" : c == "明年" ? "next" : "";
+        if (!which.empty()) {
+          line_.AddWord(which, true);
+          line_.AddWord(phrase.words[i + 1].english, true);
           first = false;
           ++i;
           continue;

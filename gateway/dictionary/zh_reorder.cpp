@@ -85,6 +85,11 @@ void MoveAdverbials(Phrases& phrases, const Clause& clause) {
     if (adverbial) {
       moved.push_back(std::move(phrases[i]));
     } else {
+      // 三月八号是妇女节: the date is the subject, without its "on".
+      if (phrase.kind == Kind::kTime && static_cast<int>(i) + 1 == verb) {
+        phrases[i].kind = Kind::kNoun;
+        phrases[i].determined = true;
+      }
       if (kept != i) phrases[kept] = std::move(phrases[i]);
       ++kept;
     }
@@ -131,31 +136,99 @@ void MoveInnerAdverbials(Phrases& phrases) {
 }
 
 // 给妈妈打电话, 给他写信: whom one calls is the object of call, whom one writes, sends,
-// replies or explains to takes to, not for.
+// replies or explains to takes to, not for; 跟我借, 向老师学: whom one borrows or learns
+// from takes from, 向老师问 whom one asks is the object of ask. The phrase follows the
+// verb, or the verb and its object (给他发了一封邮件: sent an email to him).
 void CallOrWriteTo(Phrases& phrases) {
   for (std::size_t i = 1; i < phrases.size(); ++i) {
     Phrase& to = phrases[i];
-    const Phrase& verb = phrases[i - 1];
-    if (!Governs(to, "给") || to.inner.empty() || verb.kind != Kind::kVerb || !verb.predicate) continue;
+    const bool give = Governs(to, "给");
+    const bool from = Governs(to, "跟") || Governs(to, "向");
+    if ((!give && !from) || to.inner.empty()) continue;
+    std::size_t at = i - 1;
+    while (at > 0 && phrases[at].kind == Kind::kAdverb) --at;  // 尽快给您答复: as soon as possible
+    if (at > 0 && phrases[at].kind == Kind::kNoun) --at;
+    const Phrase& verb = phrases[at];
+    if (verb.kind != Kind::kVerb || !verb.predicate) continue;
     const auto head = std::find_if(verb.words.begin(), verb.words.end(), [](const Token& t) { return t.part == Part::kVerb; });
     if (head == verb.words.end()) continue;
     const std::string_view english = head->english;
-    if (english == "call" || english == "phone" || english == "email" || english == "text") {
+    const bool objectOfVerb = give ? english == "call" || english == "phone" || english == "email" || english == "text"
+                                   : english == "ask";
+    if (objectOfVerb) {
       Phrase object = std::move(to.inner[0]);
+      object.role = Case::kObject;
       to = std::move(object);
-    } else if (english.starts_with("write") || english.starts_with("send") || english == "reply" ||
-               english == "answer" || english == "explain" || english == "introduce" || english == "show") {
+      if (at + 1 != i) MoveTo(phrases, i, at + 1);
+    } else if (give && (english.starts_with("write") || english.starts_with("send") || english == "reply" ||
+                        english == "answer" || english == "explain" || english == "introduce" || english == "show")) {
       to.words[0].english = "to";
+    } else if (from && (english == "borrow" || english == "learn" || english == "buy" || english == "rent")) {
+      to.words[0].english = "from";
     }
   }
 }
 
-// 学了两个月中文: how long goes after the object (studied Chinese for two months).
+// 对音乐很感兴趣, 对结果很满意: what a feeling or attitude is towards takes the preposition
+// that the adjective wants in English (interested in music, satisfied with the result);
+// 离 with close is to.
+void TowardsTakesTheAdjectivesPreposition(Phrases& phrases) {
+  struct Towards {
+    std::string_view head;
+    std::string_view preposition;
+  };
+  static constexpr Towards kTowards[] = {
+      {"interested", "in"},   {"satisfied", "with"},  {"strict", "with"},      {"angry", "with"},
+      {"disappointed", "with"}, {"patient", "with"},  {"familiar", "with"},    {"careful", "with"},
+      {"responsible", "for"}, {"be afraid", "of"},    {"afraid", "of"},        {"proud", "of"},
+      {"curious", "about"},   {"worried", "about"},   {"optimistic", "about"}, {"serious", "about"},
+      {"confident", "about"}, {"enthusiastic", "about"}, {"allergic", "to"},   {"full of confidence", "in"},
+      {"be responsible for", ""},  // the verb has its preposition
+  };
+  for (std::size_t i = 1; i < phrases.size(); ++i) {
+    Phrase& towards = phrases[i];
+    const Phrase& verb = phrases[i - 1];
+    const bool distance = Governs(towards, "离");
+    if ((!Governs(towards, "对") && !distance) || towards.inner.empty() || verb.kind != Kind::kVerb || !verb.predicate) {
+      continue;
+    }
+    const auto head = std::find_if(verb.words.begin(), verb.words.end(), [](const Token& t) {
+      return t.part == Part::kAdjective || t.part == Part::kVerb;
+    });
+    if (head == verb.words.end()) continue;
+    // 离机场很近: close to the airport (and far from it, as 离 says).
+    if (distance) {
+      if (head->english == "close" || head->english == "near") towards.words[0].english = "to";
+      continue;
+    }
+    for (const Towards& entry : kTowards) {
+      if (head->english == entry.head) towards.words[0].english = entry.preposition;
+    }
+  }
+}
+
+// Whether a noun phrase counts how often (两次, 三遍).
+bool IsFrequency(const Phrase& phrase) {
+  if (phrase.kind != Kind::kNoun || phrase.words.size() != 2 || phrase.words[0].part != Part::kNumber) return false;
+  const std::string_view measure = phrase.words[1].chinese;
+  return measure == "次" || measure == "遍" || measure == "趟";
+}
+
+// 学了两个月中文, 去过两次北京: how long and how often go after the object (studied
+// Chinese for two months, have been to Beijing twice).
 void DurationAfterObject(Phrases& phrases) {
+  for (std::size_t i = 0; i < phrases.size(); ++i) {
+    if (!IsFrequency(phrases[i]) || phrases[i].words[0].value != 2) continue;
+    phrases[i].words[0].english = "twice";
+    phrases[i].words[0].flags |= kFinished;
+    phrases[i].words.pop_back();
+  }
   for (std::size_t i = 1; i + 1 < phrases.size(); ++i) {
     const Phrase& duration = phrases[i];
-    if (duration.kind == Kind::kTime && phrases[i - 1].kind == Kind::kVerb && !duration.words.empty() &&
-        duration.words[0].part == Part::kNumber && phrases[i + 1].kind == Kind::kNoun) {
+    const bool frequency = IsFrequency(duration) || (duration.kind == Kind::kNoun && duration.words.size() == 1 &&
+                                                     duration.words[0].english == "twice");
+    if ((duration.kind == Kind::kTime || frequency) && phrases[i - 1].kind == Kind::kVerb && !duration.words.empty() &&
+        (duration.words[0].part == Part::kNumber) && phrases[i + 1].kind == Kind::kNoun) {
       std::swap(phrases[i], phrases[i + 1]);
       ++i;
     }
@@ -193,11 +266,22 @@ void FrontQuestionWord(Phrases& phrases, const Clause& clause) {
                                       (!phrases[front].words.empty() && phrases[front].words[0].part == Part::kInterjection))) {
       ++front;
     }
-    // 在哪儿: where, not at where.
+    // 在哪儿: where, not at where; 从哪儿: where ... from, the preposition at the end.
     if (phrases[i].kind == Kind::kPreposition && !phrases[i].inner.empty() &&
         phrases[i].inner[0].words[0].features == "place") {
+      const bool from = Governs(phrases[i], "从");
       Phrase where = std::move(phrases[i].inner[0]);
       phrases[i] = std::move(where);
+      if (from) {
+        Phrase stranded;
+        stranded.kind = Kind::kAdverb;
+        Token word;
+        word.english = "from";
+        word.part = Part::kLateAdverb;
+        word.flags = kFinished;
+        stranded.words.push_back(word);
+        phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(EndOfContent(phrases)), std::move(stranded));
+      }
     }
     MoveTo(phrases, i, front);
     return;
@@ -264,7 +348,64 @@ void AskTheName(Phrases& phrases) {
   }
 }
 
+// 火车站怎么走, 从这儿到市中心怎么走, 去机场怎么走: how do I get to the place, asked first
+// (and 去 or 到 before the place says nothing more).
+void AskTheWay(Phrases& phrases) {
+  std::size_t end = EndOfContent(phrases);
+  if (end < 3) return;
+  const std::size_t how = end - 2, place = end - 3;
+  if (phrases[how].words.size() != 1 || phrases[how].words[0].chinese != "怎么" || phrases[end - 1].kind != Kind::kVerb ||
+      phrases[end - 1].words.size() != 1 || phrases[end - 1].words[0].chinese != "走" ||
+      phrases[place].kind != Kind::kNoun) {
+    return;
+  }
+  phrases[how].words[0].english = "how do I get to";
+  phrases[how].words[0].flags |= kFinished;
+  phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(end) - 1);
+  Phrase destination = std::move(phrases[place]);
+  destination.role = Case::kObject;
+  Phrase asking = std::move(phrases[how]);
+  phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(place), phrases.begin() + static_cast<std::ptrdiff_t>(how) + 1);
+  if (place > 0 && phrases[place - 1].kind == Kind::kVerb && phrases[place - 1].words.size() == 1 &&
+      (phrases[place - 1].words[0].chinese == "去" || phrases[place - 1].words[0].chinese == "到")) {
+    phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(place) - 1);
+  }
+  std::size_t front = 0;
+  while (front < phrases.size() && (phrases[front].kind == Kind::kConjunction ||
+                                    (!phrases[front].words.empty() && phrases[front].words[0].part == Part::kInterjection))) {
+    ++front;
+  }
+  phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(front), std::move(destination));
+  phrases.insert(phrases.begin() + static_cast<std::ptrdiff_t>(front), std::move(asking));
+}
+
+// 去机场要多长时间, 从北京到上海要多久: how long it takes (to do it), asked first; the
+// rest is what it takes to do, not a question of its own.
+void AskHowLongItTakes(Clause& clause) {
+  Phrases& phrases = clause.phrases;
+  const std::size_t end = EndOfContent(phrases);
+  if (end < 3 || clause.subject >= 0) return;  // 你要多久: how long someone needs
+  Phrase& takes = phrases[end - 2];
+  Phrase& howLong = phrases[end - 1];
+  if (takes.kind != Kind::kVerb || takes.words.size() != 1 ||
+      (takes.words[0].chinese != "要" && takes.words[0].chinese != "需要") || howLong.words.size() != 1 ||
+      (howLong.words[0].chinese != "多长时间" && howLong.words[0].chinese != "多久")) {
+    return;
+  }
+  const bool doing = phrases[0].kind == Kind::kVerb && phrases[0].predicate;
+  howLong.words[0].english = doing ? "how long does it take to" : "how long does it take";
+  howLong.words[0].flags |= kFinished;
+  howLong.kind = Kind::kOther;
+  Phrase asking = std::move(howLong);
+  phrases.erase(phrases.begin() + static_cast<std::ptrdiff_t>(end) - 2, phrases.begin() + static_cast<std::ptrdiff_t>(end));
+  phrases.insert(phrases.begin(), std::move(asking));
+  clause.question = Question::kNone;
+  clause.tense = Tense::kPresent;
+  clause.subject = -1;
+}
+
 void ReorderPhrases(Phrases& phrases, const Clause& clause) {
+  AskTheWay(phrases);
   AskTheName(phrases);
   AskWhatItMeans(phrases);
   MoveBaObject(phrases);
@@ -274,6 +415,7 @@ void ReorderPhrases(Phrases& phrases, const Clause& clause) {
   MoveAdverbials(phrases, clause);
   MoveInnerAdverbials(phrases);
   CallOrWriteTo(phrases);
+  TowardsTakesTheAdjectivesPreposition(phrases);
   FrontQuestionWord(phrases, clause);
   for (Phrase& phrase : phrases) {
     for (Phrase& inner : phrase.inner) {
@@ -288,6 +430,7 @@ void ReorderPhrases(Phrases& phrases, const Clause& clause) {
 }  // namespace
 
 void Reorder(Clause& clause) {
+  AskHowLongItTakes(clause);
   ReorderPhrases(clause.phrases, clause);
   // The phrases moved: find the subject and the verb again.
   clause.verb = IndexOfVerb(clause.phrases);

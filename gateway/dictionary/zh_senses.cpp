@@ -62,10 +62,15 @@ bool Matches(const Token* token, std::string_view wanted, bool atBoundary) {
 }
 
 // Whether every clause of a condition holds for tokens[i].
-bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i) {
+// A verb's conditions on the next word also see past an aspect marker (seesPastAspect).
+bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i, bool seesPastAspect) {
   if (condition.empty()) return true;
   const Token* before = i > 0 && tokens[i - 1].part != Part::kPunctuation ? &tokens[i - 1] : nullptr;
   const Token* after = i + 1 < tokens.size() && tokens[i + 1].part != Part::kPunctuation ? &tokens[i + 1] : nullptr;
+  // 去了北京, 看过电影: past an aspect marker, the word after it is the verb's next as well.
+  const bool aspect = seesPastAspect && after && (after->chinese == "了" || after->chinese == "过" || after->chinese == "着");
+  const Token* pastAspect =
+      aspect && i + 2 < tokens.size() && tokens[i + 2].part != Part::kPunctuation ? &tokens[i + 2] : nullptr;
   // The build checked the grammar: [!](before:|after:)alternatives, or [!]start, [!]end.
   while (!condition.empty()) {
     const std::size_t space = condition.find(' ');
@@ -84,7 +89,9 @@ bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i)
       std::string_view alternatives = clause.substr(next ? 7 : 6);
       while (!alternatives.empty() && !any) {
         const std::size_t bar = alternatives.find('|');
-        any = Matches(neighbour, alternatives.substr(0, bar), neighbour == nullptr);
+        const std::string_view wanted = alternatives.substr(0, bar);
+        any = Matches(neighbour, wanted, neighbour == nullptr) ||
+              (next && aspect && wanted != "$" && Matches(pastAspect, wanted, false));
         alternatives.remove_prefix(bar == std::string_view::npos ? alternatives.size() : bar + 1);
       }
     }
@@ -94,13 +101,14 @@ bool Holds(std::string_view condition, const List<Token>& tokens, std::size_t i)
 }
 
 // A verbal noun (jieba's vn: 工作, 研究) is a noun after a determiner, a count, 的, a
-// preposition or a verb, and after a noun that it makes a compound with before a predicate (网络连接不稳定);
+// preposition or a verb (and its aspect), and after a noun that it makes a compound with before a predicate (网络连接不稳定);
 // else a verb.
 Part VerbalNounPart(const List<Token>& tokens, std::size_t i) {
   if (i == 0) return Part::kVerb;
   switch (tokens[i - 1].part) {
     case Part::kDemonstrative: case Part::kMeasure: case Part::kDe: case Part::kNumber:
     case Part::kVerb: case Part::kAdjective: case Part::kHave: case Part::kPreposition:
+    case Part::kAspect:  // 进行了研究: after a verb and its aspect
       return Part::kNoun;
     case Part::kNoun:
       if (i + 1 < tokens.size()) {
@@ -124,6 +132,14 @@ bool IsContentPart(Part part) {
     default:
       return false;
   }
+}
+
+// Whether a word, its sense not yet chosen, can only follow a subject, not a verb:
+// punctuation, or what begins a verb group of its own.
+bool IsAfterASubject(const Token& token) {
+  if (token.part == Part::kPunctuation) return true;
+  const Part part = PartOf(token.tag);
+  return part == Part::kNegation || part == Part::kModal || part == Part::kBe || part == Part::kDegree;
 }
 
 }  // namespace
@@ -162,7 +178,7 @@ void ChooseSenses(List<Token>& tokens) {
     if (token.flags & kFinished || token.part == Part::kPunctuation || token.part == Part::kNumber) continue;
     if (!token.senses.empty()) {
       for (SenseReader senses(token.senses); const auto sense = senses.Next();) {
-        if (!Holds(sense->condition, tokens, i)) continue;
+        if (!Holds(sense->condition, tokens, i, PartOf(sense->part) == Part::kVerb)) continue;
         token.tag = sense->part;
         token.part = PartOf(sense->part);
         token.features = sense->features;
@@ -186,9 +202,15 @@ void ChooseSenses(List<Token>& tokens) {
       if (token.part == Part::kPronoun || token.part == Part::kPreposition) token.part = Part::kOther;
       if (token.part == Part::kSilentParticle) token.english = {};
     }
-    // A verb that 的 joins to its possessor is a noun (您的回复: your reply).
+    // 关于退款的问题: a verb between a preposition and 的 is what the preposition governs.
+    if (token.part == Part::kVerb && i > 0 && tokens[i - 1].part == Part::kPreposition && i + 1 < tokens.size() &&
+        PartOf(tokens[i + 1].tag) == Part::kDe) {
+      token.part = Part::kNoun;
+    }
+    // A verb that 的 joins to its possessor is a noun (您的回复: your reply), there or as
+    // the subject of what follows (您的申请未通过: your application did not pass).
     if (token.part == Part::kVerb && i > 0 && tokens[i - 1].part == Part::kDe &&
-        (i + 1 == tokens.size() || tokens[i + 1].part == Part::kPunctuation)) {
+        (i + 1 == tokens.size() || IsAfterASubject(tokens[i + 1]))) {
       token.part = Part::kNoun;
     }
     if (token.part == Part::kNumber && !token.features.empty()) {

@@ -97,7 +97,7 @@ class Units {
   // In place: a unit takes the place of its first token, the tokens after it close up.
   void Run() {
     for (i_ = 0; i_ < in_.size();) {
-      if (MayStartUnit(in_[i_]) && (Percent() || Fraction() || Ordinal() || Date() || Clock() || Money() ||
+      if (MayStartUnit(in_[i_]) && (Percent() || PercentSign() || Fraction() || Ordinal() || Date() || Clock() || Money() ||
                                     Discount() || Scaled() || Approximate() || Weekday() || BelowZero() || Score())) {
         continue;
       }
@@ -170,6 +170,16 @@ class Units {
     if (number == 0 || !IsNumber(in_, number)) return false;
     const auto [value, end] = NumberAt(number, true);
     Emit(end, DigitsEnglish(value) + "%", Part::kNumber, value / 100);
+    return true;
+  }
+
+  // 5%, 3.5％: the number and its sign as one, so that no rule moves a word between them.
+  bool PercentSign() {
+    if (!IsNumber(in_, i_) || i_ + 1 >= in_.size() || in_[i_ + 1].english != "%" ||
+        in_[i_ + 1].part != Part::kPunctuation) {
+      return false;
+    }
+    Emit(i_ + 2, DigitsEnglish(in_[i_].value) + "%", Part::kNumber, in_[i_].value / 100);
     return true;
   }
 
@@ -349,6 +359,7 @@ class Units {
     const double a = in_[i_].value, b = in_[i_ + 2].value;
     if (!IsWhole(a) || !IsWhole(b) || a > 200 || b > 200) return false;
     Emit(i_ + 3, DigitsEnglish(a) + "-" + DigitsEnglish(b), Part::kNumber, 0);
+    in_[written_ - 1].tag = "mscore";  // for the senses of the words around it (以, 平)
     return true;
   }
 
@@ -394,14 +405,33 @@ class Units {
     return true;
   }
 
-  // number 多: more than the number (两千多人: more than 2,000 people).
+  // number 多 [万|亿]: more than the number (两千多人: more than 2,000 people; 一千多万: more
+  // than 10 million).
   bool Approximate() {
-    if (!IsNumber(in_, i_) || !Is(in_, i_ + 1, "多") || in_[i_].value < 10) return false;
+    if (!IsNumber(in_, i_) || in_[i_].value < 10) return false;
+    // 五万多名观众: jieba's 多名, 多家 after a number are 多 and the measure word.
+    const bool withMeasure = i_ + 1 < in_.size() && in_[i_ + 1].chinese.size() == 6 &&
+                             in_[i_ + 1].chinese.starts_with("多") &&
+                             std::string_view("个名家位所项款座条只件台辆部本张次").find(in_[i_ + 1].chinese.substr(3)) !=
+                                 std::string_view::npos;
+    if (!Is(in_, i_ + 1, "多") && !withMeasure) return false;
     Token number = std::move(in_[i_]);
+    if (withMeasure) {
+      Token& measure = in_[i_ + 1];
+      measure.chinese = measure.chinese.substr(3);
+      measure.tag = measure.wordTag = "q";
+      measure.part = Part::kMeasure;
+      measure.english = {};
+      measure.senses = {};
+      measure.flags |= kFinished;
+      ++i_;
+    } else {
+      i_ += 2;
+    }
+    if (Is(in_, i_, "万") || Is(in_, i_, "亿")) number.value *= Is(in_, i_++, "万") ? 1e4 : 1e8;
     number.english = Keep("more than " + CardinalEnglish(number.value));
     number.flags |= kFinished;
     Write(number);
-    i_ += 2;
     return true;
   }
 

@@ -21,6 +21,8 @@ TEST(ChineseRulesTest, ACountAndItsMeasureWordMakeThePlural) {
   ExpectEnglish({
       {"三本书", "three books"},          // 本 says nothing after a count
       {"两张票", "two tickets"},
+      {"我有两个哥哥。", "I have two older brothers."},  // not WordNet's brethren
+      {"他买了两台相机。", "He bought two cameras."},
       {"一杯咖啡", "a cup of coffee"},    // a container stays, one is "a"
       {"这本书", "this book"},
       {"这些书", "these books"},          // a plural demonstrative
@@ -34,25 +36,33 @@ TEST(ChineseRulesTest, ACountAndItsMeasureWordMakeThePlural) {
 TEST(ChineseRulesTest, NumbersAreReadWithWhatTheyMeasure) {
   ExpectEnglish({
       {"零下五度", "five degrees below zero"},
-      {"中国女排以三比一战胜对手。", "China women's volleyball beats the opponent by 3-1."},  // a score
       {"二分之一", "one half"},
       {"等了半个小时。", "Waited for half an hour."},  // 半: half a, half an
       {"百分之九十的学生通过了考试。", "90% of the students passed the exam."},  // a share of: of the
+      {"这里的天气很好。", "The weather here is very good."},  // a place before 的: after the noun
+      {"我已经重启了好几次。", "I have already restarted several times."},
       {"一千二百三十四", "1,234"},
       {"两个小时", "two hours"},  // one to ten in words
       {"百分之二十", "20%"},
       {"百分之五点八", "5.8%"},   // 点 after 百分之 is a decimal point
+      {"今年利润下降了3.5%。", "The profit fell 3.5% this year."},  // the sign stays with its number
+      {"大约60％的员工在家工作。", "About 60% of the employees work at home."},  // a full-width sign too
       {"三分之二", "two thirds"},
       {"第三次", "the third time"},
       {"他得了第三名。", "He got third place."},  // 名 after an ordinal: a place
       {"第3名", "third place"},
+      {"三月八号是妇女节。", "March 8 is International Women's Day."},  // a date as the subject: no on
       {"我们有多所学校。", "We have several schools."},  // 多 before a measure word
+      {"多家公司发布了新产品。", "Several companies released the new product."},  // jieba's 多家 as one word
+      {"好几个人来了。", "Several people came."},
       {"你有三封未读邮件。", "You have three unread emails."},
       {"未知错误", "unknown error"},  // 错误 after what it is: an error
       {"一百多个人", "more than 100 individuals"},          // not after a number
       {"一百二十八块", "128 yuan"},
       {"两块五", "2.50 yuan"},    // and five jiao
       {"两块五毛", "2.50 yuan"},
+      {"这次考试我得了95分。", "I got 95 points this time exam."},  // a number and 分 that is no clock time: points
+      {"八点五分", "8:05"},
       {"门票八十元一张。", "The ticket is 80 yuan each."},   // a count of one after a price: each
       {"苹果十块一斤。", "The apple is ten yuan a jin."},   // a weight is what it costs by
       {"3.2亿元", "320 million yuan"},
@@ -85,14 +95,24 @@ TEST(ChineseRulesTest, AspectAndTimeWordsGiveTheTense) {
       {"这家饭馆的菜太咸了。", "This restaurant's food is too salty."},  // 了 after an adjective: no past
       {"你吃饭了吗？", "Have you eaten?"},       // 了 in a yes/no question: has it been done
       {"你昨天吃饭了吗？", "Did you eat yesterday?"},  // unless a time word says when
-      {"她笑着说：“没关系。”", "She laughs and says: \"It doesn't matter.\""},  // V着 V: and
+      {"她笑着说：“没关系。”", "She laughed and said: \"It doesn't matter.\""},  // V着 V: and
       {"他跑回来了。", "He ran back."},  // a complement after the verb
+      {"我学中文三年了。", "I have learned Chinese for three years."},  // how long, then 了: has done
+      {"他在这里工作两年了。", "He has worked here for two years."},        // worked, not WordNet's wrought
+      {"他昨天工作了八个小时。", "He worked for eight hours yesterday."},
+      {"航班取消了。", "The flight was canceled."},  // American forms where WordNet's are British
+      {"他正在旅行。", "He's traveling."},
       {"对不起，我来晚了。", "Sorry, I'm late."},  // 来晚了: be late
   });
 }
 
 TEST(ChineseRulesTest, ModalsKeepTheVerbBare) {
   ExpectEnglish({
+      {"我会说英语。", "I can speak English."},  // 会 before a skill: can; 说 a language: speak
+      {"他会游泳吗？", "Can he swim?"},
+      {"他不想去。", "He doesn't want to go."},  // 不想: 不 and 想, and 去 no complement after it
+      {"他是不是不想去？", "Doesn't he want to go?"},
+      {"明天会下雨。", "It will rain tomorrow."},
       {"他会来。", "He will come."},
       {"我能去。", "I can go."},
       {"你可以走。", "You can leave."},
@@ -150,6 +170,37 @@ TEST(ChineseRulesTest, PlaceAndTimeGoAfterTheVerbPhrase) {
       {"他从北京来。", "He comes from Beijing."},
       {"我们昨天在公园散步。", "We took a walk at the park yesterday."},
       {"他给我一本书。", "He gives me a book."},  // a preposition with no verb after it is the verb
+      {"这家店晚上十点关门。", "This shop closes at 10 pm."},  // a time after a counted noun is its own
+      {"这个周末我要去看爷爷奶奶。", "I want to go to see my grandpa grandma this weekend."},  // but a counted time
+  });
+}
+
+TEST(ChineseRulesTest, APrepositionWithoutItsNoun) {
+  ExpectEnglish({
+      {"会议在下周一举行。", "The meeting will be held next Monday."},  // 在 before a time says nothing
+      {"我在下午三点到。", "I arrive at 3 pm."},
+      {"请于本周五之前提交报告。", "Please submit the report before this Friday."},  // 于 as 在
+      {"会议将于明天上午九点开始。", "The meeting will start tomorrow at 9 am."},
+      {"在晚饭以前，我们去散步。", "Before dinner, we go to take a walk."},  // 在…以前: before
+      {"我明天到。", "I will arrive tomorrow."},  // nothing to govern: the verb (arrive)
+      {"你到了吗？", "Have you arrived?"},
+      {"请在下面输入您的邮箱地址。", "Please enter your mailbox address below."},  // 在 and a locative alone
+      {"他在外面等你。", "He waits for you outside."},
+      {"钥匙在桌子下面。", "The key is under the table."},  // 在 a place with no verb: be
+      {"收据在袋子里。", "The receipt is in the bag."},
+  });
+}
+
+TEST(ChineseRulesTest, CoordinatedAndPluralPredicates) {
+  ExpectEnglish({
+      {"我和朋友去看电影。", "The friend and I go to watch the movie."},  // the speaker last
+      {"我和他是同事。", "He and I are colleagues."},        // what a plural subject is: plural
+      {"我和我的朋友去看电影。", "My friend and I go to watch the movie."},  // a possessor in the second
+      {"老师表扬了我和他。", "The teacher praised him and me."},  // each an object
+      {"我们是学生。", "We're students."},
+      {"他们是我的朋友。", "They're my friends."},
+      {"我们是一家人。", "We're the whole family."},  // not what says how many
+      {"他是学生。", "He's a student."},
   });
 }
 
@@ -157,6 +208,86 @@ TEST(ChineseRulesTest, ATopicBeforeTheSubjectIsTheObject) {
   ExpectEnglish({
       {"这本书我看过了。", "I have seen this book."},
       {"这件事你能帮我问一下吗？", "Can you help me ask this thing?"},  // the last verb's, without one
+  });
+}
+
+TEST(ChineseRulesTest, FiguresThatAreNearAndShares) {
+  ExpectEnglish({
+      {"近千名员工参加了培训。", "Nearly 1,000 employees attended the training."},
+      {"超过100人受伤。", "More than 100 people are injured."},  // 超过 before a number: more than
+      {"全国多个城市的气温超过了40度。", "The whole country several cities' temperature was more than 40 degrees."},  // after its subject: be more than
+      {"我们等了近两个小时。", "We waited for nearly two hours."},
+      {"超过一半的用户使用手机付款。", "More than half of the users use the phone to pay."},  // a share: of the
+      {"一半的人同意。", "Half of the people agree."},
+      {"我吃了一半。", "I ate half."},
+      {"这个手机卖了一千多万台。", "This phone sold more than 10 million."},  // 多 before 万
+      {"这场比赛吸引了五万多名观众。", "This match attracted more than 50,000 spectators."},  // jieba's 多名 after a number
+      {"出口同比下降了3%。", "The exports fell 3% year on year."},
+      {"截至昨天，", "As of yesterday,"},
+  });
+}
+
+TEST(ChineseRulesTest, SportsResults) {
+  ExpectEnglish({
+      {"中国女排以三比一战胜对手。", "China women's volleyball beats the opponent 3-1."},  // 以 a score: no "by"
+      {"主队以2比0获胜。", "The host team wins 2-0."},
+      {"我们赢了2比0。", "We won 2-0."},  // a score is no one beaten
+      {"两队打平了。", "Two teams drew."},
+      {"比赛最后打成1比1平。", "The match finally draws 1-1."},  // 平 after a score says nothing
+  });
+}
+
+TEST(ChineseRulesTest, NewsReportsItsSourcesInThePast) {
+  ExpectEnglish({
+      {"公司表示，新产品将在下个月上市。", "The company said, the new product will go on sale next month."},
+      {"警方称，", "The police said,"},  // before what it reports: said, not called
+      {"报告显示，", "The report showed,"},
+      {"他说：“我明天来。”", "He said: \"I will come tomorrow.\""},
+      {"你说！", "You say!"},                          // nothing reported
+      {"我想说，谢谢大家。", "I'd like to say, thank you everyone."},  // a modal keeps its tense
+      {"据新华社报道，今年经济增长了5%。", "According to Xinhua News Agency, the economy grew 5% this year."},
+      {"据警方介绍，", "According to police,"},  // 据's verb says nothing
+  });
+}
+
+TEST(ChineseRulesTest, SuperlativesAndOneOf) {
+  ExpectEnglish({
+      {"这个最便宜。", "This is the cheapest."},  // 最 and an adjective: the superlative
+      {"这家店的菜最好吃。", "This shop's food is the most delicious."},
+      {"这是最好的办法。", "This is the best way."},  // jieba's 最好: the, no a
+      {"这个季节去云南最合适。", "This season goes to Yunnan to be the most suitable."},  // the after to be
+      {"北京是中国最大的城市之一。", "Beijing is China one of the biggest cities."},  // 之一: one of, a plural
+      {"他是我的好朋友之一。", "He's one of my good friends."},  // before the possessor
+      {"原因之一是天气。", "One of the reasons is weather."},  // agreeing as one
+  });
+}
+
+TEST(ChineseRulesTest, LinkingVerbsTakeTheAdjectiveAsItIs) {
+  ExpectEnglish({
+      {"我觉得有点冷。", "I feel a bit cold."},  // 觉得 before an adjective: feel, no "to be"
+      {"她看起来很高兴。", "She looks very happy."},
+      {"这个主意听起来不错。", "This idea sounds good."},
+      {"我想去。", "I'd like to go."},  // other verbs: to
+      {"这个问题很难回答。", "This problem is very difficult to answer."},  // how hard: to, not and
+      {"这个地方很容易找到。", "This place is very easy to find."},
+      {"我想喝点水。", "I'd like to drink some water."},  // 点 between a verb and a noun: some
+  });
+}
+
+TEST(ChineseRulesTest, ThingsDoneAtOnce) {
+  ExpectEnglish({
+      {"他一边吃饭一边看电视。", "He eats while watching TV."},  // 一边…一边: while doing
+      {"她一边听音乐一边做作业。", "She listens to music while doing homework."},
+  });
+}
+
+TEST(ChineseRulesTest, WhatIsThoughtOrSaidIsAClauseOfItsOwn) {
+  ExpectEnglish({
+      {"我觉得这个主意不错。", "I think this idea is good."},  // not "this idea to be good"
+      {"他说他明天来。", "He says he will come tomorrow."},
+      {"我知道你很忙。", "I know you're very busy."},
+      {"你觉得他会来吗？", "Do you think he will come?"},  // 吗 asks the first
+      {"我知道这件事。", "I know this thing."},             // an object alone stays the object
   });
 }
 
@@ -169,8 +300,23 @@ TEST(ChineseRulesTest, Questions) {
       {"你有没有地图？", "Do you have a map?"},  // 有没有
       {"你是不是生病了？", "Have you gotten sick?"},  // 是不是 before a verb only asks
       {"这是不是你的书？", "Is this your book?"},      // before a noun it is be
+      {"你是不是不喜欢这个？", "Don't you like this?"},  // and before a negation, a time, a modal
+      {"你们是不是明天出发？", "Will you leave tomorrow?"},
+      {"你是不是没吃饭？", "Haven't you eaten?"},
       {"这个东西是什么意思？", "What does this thing mean?"},  // what X means
       {"你叫什么名字？", "What's your name?"},                 // the subject's name
+      {"你从哪里来？", "Where do you come from?"},  // from where: where ... from
+      {"你喝茶还是喝咖啡？", "Do you drink tea or drink coffee?"},  // 还是 in a question: or
+      {"你想喝咖啡还是茶？", "Would you like to drink coffee or tea?"},
+      {"你是学生，是不是？", "You're a student, right?"},  // a clause of only 是不是: right?
+      {"我们明天见，好吗？", "We will see tomorrow, OK?"},
+      {"这个很贵，对吧？", "This is very expensive, right?"},
+      {"现在几点了？", "What time is it now?"},
+      {"请问火车站怎么走？", "Excuse me how do I get to the train station?"},  // 怎么走: the way to
+      {"从这儿到市中心怎么走？", "How do I get to the city center from here?"},
+      {"去机场怎么走？", "How do I get to the airport?"},
+      {"去机场要多长时间？", "How long does it take to go to the airport?"},  // 要多久: how long it takes
+      {"从北京到上海要多久？", "How long does it take from Beijing to Shanghai?"},
   });
 }
 
@@ -185,6 +331,9 @@ TEST(ChineseRulesTest, ThereIsAndComparisons) {
   ExpectEnglish({
       {"这附近有没有便宜的酒店？", "Is there a cheap hotel near here?"},  // 有 with a place: there is
       {"这里有很多人。", "There are many people here."},
+      {"约有200人参加了会议。", "About 200 people attended the meeting."},  // 有 a count and a verb: the subject
+      {"有很多人在排队。", "Many people are lining up."},
+      {"有人在敲门。", "Someone is knocking on a door."},
       {"太贵了，能便宜一点吗？", "It's too expensive, can it be a little cheaper?"},  // adjective 一点
       {"别担心，会好起来的。", "Don't worry, will get better."},  // adjective 起来
       {"便宜点儿吧。", "It's a little cheaper."},            // 点儿 after an adjective: 一点
@@ -243,6 +392,9 @@ TEST(ChineseRulesTest, SubjectsThatChineseLeavesOut) {
 
 TEST(ChineseRulesTest, ClausesThatConditionConcedeOrGiveACause) {
   ExpectEnglish({
+      {"他不仅聪明，而且很努力。", "He not only is intelligent, but also is very hard."},  // 不仅…而且
+      {"我不但会说英语，还会说法语。", "I not only can speak English, but can also speak French."},  // 不但…还
+      {"我会说英语，还会说法语。", "I can speak English, can still speak French."},  // 还 alone: still
       // A condition in the present, what follows it in the future, without 就; 不...了 is no past.
       {"如果明天下雨，我们就不去爬山了。", "If it rains tomorrow, we won't go hiking."},
       {"问题仍然存在的话，请联系我们。", "If the problem still exists, please contact us."},  // 的话 to the front
@@ -264,6 +416,11 @@ TEST(ChineseRulesTest, ShiDeAndAlready) {
       {"他是学生。", "He's a student."},  // no verb: 是 stays
       {"我们已经收到了您的付款。", "We have already received your payment."},  // 已经…了: has done
       {"他昨天已经走了。", "He already left yesterday."},  // unless a time says when
+      {"您的订单已发货。", "Your order has already shipped."},  // 已 without 了 as well
+      {"已有100人报名。", "100 people have already signed up."},
+      {"我已经在路上了。", "I'm already on the road."},  // be stays be
+      {"他已经很累了。", "He's already very tired."},
+      {"你已经到了吗？", "Have you already arrived?"},  // a preposition read as a verb keeps its adverbs
   });
 }
 
@@ -277,6 +434,18 @@ TEST(ChineseRulesTest, ClausesOfTimeInsideAClause) {
       {"我到了机场以后给你打电话。", "After I arrive at the airport, I call you."},
       {"他来的时候我正在吃饭。", "When he comes, I'm eating."},
       {"三天以后", "After three days"},  // after a count of days: a preposition
+  });
+}
+
+TEST(ChineseRulesTest, HowOftenGoesAfterTheObject) {
+  ExpectEnglish({
+      {"我去过两次北京。", "I have been to Beijing twice."},  // a count of times ends the noun phrase
+      {"这本书我看了三遍。", "I saw this book three times."},
+      {"我见过他一次。", "I have seen him once."},
+      {"这趟火车在南京停吗？", "Does this train stop in Nanjing?"},  // after a demonstrative a measure word
+      {"我刚到家。", "I just arrive at home."},  // home takes no article
+      {"他在家工作。", "He works at home."},  // 在家 as 在 and 家: at before a verb
+      {"我在家。", "I'm home."},  // and no a
   });
 }
 
@@ -300,9 +469,25 @@ TEST(ChineseRulesTest, VerbsAndThePrepositionsOfTheirObjects) {
       {"我同意你的意见。", "I agree with your opinion."},
       {"她每天晚上都给妈妈打电话。", "She calls her mom every evening."},  // whom one calls: no for
       {"他给我写信了。", "He wrote a letter to me."},                   // whom one writes to: to
-      {"我们将在下周五之前给您答复。", "We will answer to you before next Friday."},  // to whom, before when
+      {"我给他发了一封邮件。", "I sent an email to him."},  // after the verb's object as well
+      {"我会尽快给您答复。", "I will reply as soon as possible to you."},  // past an adverb too
+      {"请把合同发给我。", "Please send the contract to me."},  // jieba's 发给 as 发 and 给
+      {"请您在周五之前回复这封邮件。", "Please reply to this email before Friday."},  // 请您: please
+      {"如果您需要更多信息，请告诉我。", "If you need more information, please tell me."},  // more, not manier
+      {"他跟我借了一百块钱。", "He borrowed 100 yuan from me."},  // whom one borrows from
+      {"我跟老师学中文。", "I learn Chinese from the teacher."},
+      {"他向老师问了一个问题。", "He asked the teacher a problem."},  // whom one asks: the object
+      {"我们将在下周五之前给您答复。", "We will reply to you before next Friday."},  // to whom, before when
       {"我的电脑中了病毒。", "My computer got the virus."},  // 中 before 了: got
       {"很抱歉这么晚才回复您。", "I'm very sorry so to be late only then to reply to you."},  // and in the infinitive
+      {"他对音乐很感兴趣。", "He's very interested in music."},  // 对 with an adjective: its preposition
+      {"我对这家餐厅的服务很满意。", "I'm very satisfied with this restaurant's service."},  // a possessor's noun
+      {"我把书放在会议室的桌子上。", "I put the book on the meeting room's table."},  // before a locative too
+      {"他对这个结果很满意。", "He's very satisfied with this result."},
+      {"你对这件事负责。", "You're responsible for this thing."},  // a verb that has its own
+      {"这个问题对我们很重要。", "This problem is very important to us."},  // else to
+      {"这家酒店离机场很近。", "This hotel is very close to the airport."},  // 离 with close: to
+      {"我家离学校很远。", "My family is very far from the school."},  // else from
   });
 }
 
@@ -318,6 +503,12 @@ TEST(ChineseRulesTest, NounsOnlyPluralAndAdverbsAfterTheVerb) {
 
 TEST(ChineseRulesTest, TimesOfDayAndAdverbsOfTheWholeSentence) {
   ExpectEnglish({
+      {"我们去年冬天去了哈尔滨。", "We went to Harbin last winter."},  // a year and a season: last winter
+      {"我最近很忙。", "I have been very busy recently."},  // 最近: has been
+      {"你最近怎么样？", "How have you been recently?"},
+      {"我一会儿给你打电话。", "I will call you in a moment."},  // 一会儿 before the verb: in a moment
+      {"等一会儿。", "Wait for a while."},                      // after it: for a while
+      {"明年春天我要去日本。", "I want to go to Japan next spring."},
       {"今天早上我很忙。", "I'm very busy this morning."},  // a day and a part of it
       {"昨天晚上下雪了。", "It snowed last night."},
       {"你今天晚上想吃什么？", "What would you like to eat tonight?"},

@@ -53,6 +53,15 @@ TEST(ChineseTest, GlossaryPhrasesCoverAsMuchAsTheyCan) {
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
   EXPECT_EQ(Segmented("你好世界"), "你好世界");
+  // A phrase that ends in a determiner leaves the noun after it without an article.
+  EXPECT_EQ(ToEnglish("非常感谢您的帮助。"), "Thank you very much for your help.");
+  EXPECT_EQ(ToEnglish("欢迎来到北京！"), "Welcome to Beijing!");
+}
+
+TEST(ChineseTest, AVerbAndAnObjectApartAreNotJoinedAtDe) {
+  // 是 … 的 around a possessor is no 是的 (yes).
+  EXPECT_EQ(ToEnglish("这是我的书。"), "This is my book.");
+  EXPECT_EQ(ToEnglish("这是我的决定。"), "This is my decision.");
 }
 
 TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
@@ -62,10 +71,27 @@ TEST(ChineseTest, TheSenseTableChoosesByTheNeighbouringWords) {
       {"看我", "See me"},             // otherwise see
       {"带我去", "Take me to go"},    // 带 before a pronoun: take
       {"带伞", "Bring the umbrella"},
+      {"他们去了超市。", "They went to the supermarket."},  // the word after 了 is 去's next too
+      {"我看了电影。", "I watched the movie."},
+      {"我打了个电话。", "I called."},  // and 了 itself still counts
       {"回家", "Go home"},            // 家 after 回: home
       {"有空", "Free"},               // the table's word over the dictionary's
       {"我们家有四口人。", "Our family has four people."},  // 家 otherwise family; 口 counts people
       {"这家饭馆的菜太咸了。", "This restaurant's food is too salty."},  // 家 after 这: says nothing
+      {"您的申请未通过。", "Your application didn't pass."},  // a verb after 的: its noun
+      {"他的建议是对的。", "His suggestion was right."},
+      {"他建议我们早点出发。", "He suggests us and leaves early."},  // else the verb
+      {"关于退款的问题，", "Problem about refund,"},  // between a preposition and 的 too
+      {"新版本修复了多个已知问题。", "The new version fixed several known problems."},
+      {"上传失败，文件太大。", "Upload failed, the file is too big."},  // 失败 after a verb at the end
+      {"删除成功", "Delete successfully"},
+      {"文件已成功上传。", "The file has already successfully been uploaded."},  // 成功 before a verb
+      {"邮件已发送。", "The email has already been sent."},  // a thing sent: passive
+      {"我发送了邮件。", "I sent the email."},
+      {"请不要关闭此窗口。", "Please don't close this window."},  // 此: this
+      {"手机没电了。", "The phone is out of battery."},
+      {"我们进行了研究。", "We carried out research."},  // a verbal noun after a verb and 了
+      {"公司完成了设计。", "The company finished the design."},
   };
   for (const Case& c : cases) EXPECT_EQ(ToEnglish(c.text), c.expected) << c.text;
 }
