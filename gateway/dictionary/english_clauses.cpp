@@ -612,7 +612,10 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
     Unit& u = units_[i];
     const Tag tag = u.tag();
     if (u.Is("please") && u.tag() == Tag::kInterjection && i > start) {
-      ++i;  // said first (..., please) or nothing (Could you please...)
+      // If you have questions, please call: 请 opens the order after the clause in front;
+      // else it is said first (..., please) or not at all (Could you please...).
+      if (!c.subject && !c.hasVerb && !c.front.empty() && !c.please) c.front.push_back(g_.SenseAt(i).chinese);
+      ++i;
       continue;
     }
     if (c.hasVerb && c.verb.main != kNone && IsBeWith(units_[c.verb.main], "down") && c.objects.empty() &&
@@ -657,7 +660,8 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       }
     }
     if (tag == Tag::kMark) {
-      if (u.word == "," && i + 1 < end && units_[i + 1].Is("please")) {
+      if (u.word == "," && i + 1 < end && units_[i + 1].Is("please") &&
+          (i + 2 >= end || units_[i + 2].tag() == Tag::kMark)) {
         ++i;
         continue;
       }

@@ -411,6 +411,10 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"He said that he was tired.", "他说他很累。"},
       {"The company announced that it would cut 500 jobs.", "公司宣布会削减500个工作。"},
       {"He watched TV instead of going out.", "他看了电视而不是出去。"},
+      // An order after a clause in front keeps its please, and its verb stays a verb.
+      {"If you have any questions, please contact us.", "如果您有任何问题，请联系我们。"},
+      {"When you arrive, please call me.", "你到达时，请打电话给我。"},
+      {"If it rains, contact him.", "如果下雨，联系他。"},
       {"The city will build more charging stations.", "城市将建造更多充电车站。"},
   };
   EXPECT_CASES(cases);
