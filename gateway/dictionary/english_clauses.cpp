@@ -111,6 +111,15 @@ bool IsBeWith(const Unit& u, std::string_view particle) {
   return std::find(std::begin(kForms), std::end(kForms), first) != std::end(kForms);
 }
 
+// A past participle that SemCor often tags as an adjective: closed, delayed, married
+// (not stolen, fired: what someone did to the subject).
+bool CommonAsAdjective(const Unit& participle) {
+  constexpr int kCommon = 5;
+  return std::any_of(participle.readings.begin(), participle.readings.end(), [](const Reading& r) {
+    return r.tag == Tag::kAdjective && r.weight >= kCommon;
+  });
+}
+
 // Verbs whose place phrase follows them: 住在北京, 放在桌子上.
 bool PlacesAfter(const Sense& sense) { return sense.Has("at-after"); }
 
@@ -1118,8 +1127,11 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   // has been cancelled: 已经取消了, no 被 where no doer is said.
   const bool done = vg.passive && vg.perfect && !vg.past && !vg.negated;
   if (done) out += "已经";
+  // was cancelled, were delayed, was married: a participle that is a common adjective
+  // too says what became of the subject, 取消了, 结婚了; 被 only with its doer.
+  const bool became = main && vg.passive && CommonAsAdjective(*main);
   if (vg.passive && !sense.Has("nobei") &&
-      (!c.agent.empty() || ((vg.past || (vg.perfect && !done)) && !stative && !vg.negated))) {
+      (!c.agent.empty() || ((vg.past || (vg.perfect && !done)) && !stative && !vg.negated && !became))) {
     out += "被" + c.agent;
   } else if (!c.agent.empty()) {
     out += "由" + c.agent;

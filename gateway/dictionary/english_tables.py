@@ -233,7 +233,8 @@ BRITISH_SPELLINGS = [("our", "or"), ("ise", "ize"), ("isa", "iza"), ("yse", "yze
 def _british_spellings(sense_table, lexicon, ours):
     """A British spelling takes each sense (part of speech and condition) that the
     American one has: all where our tables give the British one none, else only
-    those of our tables that it lacks."""
+    those of our tables that it lacks; and each part of speech of the American one is
+    at least as common in the British."""
     by_lemma = defaultdict(list)
     for key in sense_table:
         by_lemma[key.split("|", 1)[0]].append(key)
@@ -243,6 +244,10 @@ def _british_spellings(sense_table, lexicon, ours):
             if at < 0:
                 continue
             spelled = word[:at] + american + word[at + len(british):]
+            # and is as common in each part of speech: cancelled as canceled
+            for tag, (weight, _) in lexicon.get(spelled, {}).items():
+                if tag in lexicon[word]:
+                    lexicon[word][tag][0] = max(lexicon[word][tag][0], weight)
             for key in by_lemma.get(spelled, ()):
                 target = word + key[len(spelled):]
                 if target not in ours and (key in ours or target not in sense_table):

@@ -183,7 +183,13 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
         for (const Reading& o : unit.readings) {
           if (o.tag != Tag::kAdjective && !IsClosedClass(o.tag)) others = std::max(others, o.weight);
         }
-        // One that SemCor never saw (postponed) is a verb's participle.
+        // One that SemCor never saw (postponed) is a verb's participle, and so is one no
+        // commoner than its verb, unless a state of mind (canceled, but surprised, satisfied).
+        const bool verbAsCommon = std::any_of(unit.readings.begin(), unit.readings.end(), [&](const Reading& o) {
+          return o.tag == Tag::kVerb && o.form == Form::kPast && o.weight >= r.weight && o.file != kVerbEmotion &&
+                 o.file != kVerbCognition && o.file != kVerbStative;
+        });
+        if (verbAsCommon) return 5;
         return r.weight > 1 && r.weight * 4 >= others ? 6 : 1;
       }
       if (tag == Tag::kNegation) return 6;

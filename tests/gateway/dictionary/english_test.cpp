@@ -285,13 +285,19 @@ TEST(EnglishTest, ProgressiveWithATimeAheadIsAPlan) {
 
 TEST(EnglishTest, PassivesTakeBeiForWhatHappened) {
   const Case cases[] = {
-      {"The flight was cancelled.", "航班被取消了。"},
+      {"My bike was stolen.", "我的自行车被偷了。"},
       {"The bridge was opened by the mayor.", "大桥被市长开通了。"},
       {"The data is stored on the server.", "数据存储在服务器上。"},  // a state: no 被
       {"Two people were injured.", "两个人受伤了。"},  // a verb that is passive in Chinese already
-      // A participle that is also an adjective, with its cause or doer: what happened.
-      {"The game was canceled because of the rain.", "游戏因为雨被取消了。"},
-      {"The concert was canceled due to bad weather.", "音乐会由于坏天气被取消了。"},
+      // A participle that is also a common adjective says what became of the subject:
+      // no 被 without a doer, with or without a cause.
+      {"The flight was cancelled.", "航班取消了。"},
+      {"The meeting was canceled.", "会议取消了。"},  // no commoner as an adjective than as the verb
+      {"She was married last year.", "她去年结婚了。"},
+      {"The shop was closed on Sunday.", "商店周日关闭了。"},
+      {"The game was canceled because of the rain.", "游戏因为雨取消了。"},
+      {"The concert was canceled due to bad weather.", "音乐会由于坏天气取消了。"},
+      {"She was surprised.", "她很惊讶。"},  // a state of mind stays an adjective
       {"The road was closed by the police.", "路被警方关闭了。"},
       {"The museum is closed on Mondays.", "博物馆每周一关闭。"},  // no cause: a state
   };
@@ -404,7 +410,7 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"He has been working here since 2015.", "他自从2015年以来一直在这里工作。"},
       {"He left an hour ago.", "他一个小时前出发了。"},  // a length ago: a point in time
       {"I left my keys in my car.", "我在车里落下了钥匙。"},  // the subject's own: no 我的
-      {"The flight was delayed by two hours.", "航班被延误了两个小时。"},  // by a length: no doer
+      {"The flight was delayed by two hours.", "航班延误了两个小时。"},  // by a length: no doer
       // An official's words are reported with 表示, a person's own with 说.
       {"Prices will rise, the minister said.", "价格将上涨，部长表示。"},
       {"Police said two people were injured.", "警方表示，两个人受伤了。"},
