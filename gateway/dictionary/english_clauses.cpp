@@ -72,6 +72,8 @@ struct Clause {
   bool moreThan = false;       // more than doubled: 翻了一番多
   bool please = false;  // ..., please: 请 before an order, nothing after a subject
   bool infinitive = false;  // an infinitive or a clause follows the verb (promised to build, said that: no 了)
+  std::size_t lead = kNone;  // a verb of aspect before the gerund that became the verb (stop talking)
+  bool stopped = false;      // that verb says the action stopped: 不再…了
   bool too = false;    // too expensive: 太贵了
   std::string degree;  // very cold: 很
   std::string whText;
@@ -844,11 +846,24 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       continue;
     }
     if (tag == Tag::kVerb && u.form() == Form::kIng && c.hasVerb && c.objects.empty() && c.verb.main != kNone &&
-        units_[c.verb.main].Is("keep")) {
-      // keeps freezing: 一直死机
-      c.verb.adverbs.push_back("一直");
-      c.verb.main = i++;
-      continue;
+        c.lead == kNone) {
+      // A verb of aspect before a gerund says how the gerund's action goes, which is
+      // the clause's verb: keeps freezing: 一直死机; finished reading the book: 看完了书;
+      // started cooking: 开始做饭; stopped smoking: 不再抽烟了, and as an order 别…了.
+      const Unit& aspect = units_[c.verb.main];
+      const bool keep = aspect.Is("keep") || aspect.Is("keep on"), finish = aspect.Is("finish");
+      const bool start = aspect.Is("start") || aspect.Is("begin"), stop = aspect.Is("stop") || aspect.Is("quit");
+      if (keep || finish || start || stop) {
+        if (keep) c.verb.adverbs.push_back("一直");
+        if (start) c.verb.adverbs.push_back("开始");
+        if (stop) c.verb.adverbs.push_back("不再");
+        if (finish) c.complement = "完";
+        c.stopped = stop;
+        c.infinitive = c.infinitive || start || stop;  // 了 is no aspect of the gerund's verb
+        c.lead = c.verb.main;
+        c.verb.main = i++;
+        continue;
+      }
     }
     if (tag == Tag::kModal || tag == Tag::kAuxiliary || tag == Tag::kNegation ||
         (tag == Tag::kVerb && (u.form() != Form::kIng || !c.hasVerb))) {
@@ -1265,7 +1280,13 @@ std::string ClauseReader::Write(Clause& c) {
   VerbGroup& vg = c.verb;
   const Unit* main = vg.main != kNone ? &units_[vg.main] : nullptr;
   c.imperative = mode_ == Mode::kMain && !c.subject && c.hasVerb && !c.yesNo && !c.wh && main &&
-                 (units_[vg.main].form() == Form::kBase) && !vg.past && vg.modal == kNone;
+                 (units_[c.lead != kNone ? c.lead : vg.main].form() == Form::kBase) && !vg.past && vg.modal == kNone;
+  // Stop talking: 别说话了; stopped smoking: 不再抽烟了.
+  const bool stoppedLe = c.stopped && !vg.negated && (c.imperative || vg.past || vg.perfect);
+  if (c.stopped && c.imperative) {
+    std::erase(vg.adverbs, "不再");
+    vg.negated = true;
+  }
   // The question word in its place.
   if (c.wh) {
     const bool be = main && main->Is("be") && !vg.passive && !vg.progressive;
@@ -1426,6 +1447,7 @@ std::string ClauseReader::Write(Clause& c) {
     Append(out, Joined(c.places) + Joined(c.beforeVerb) + Joined(c.manner) + c.predicate + Joined(c.objects) +
                     Joined(c.afterVerb));
   }
+  if (stoppedLe) out += "了";
   for (const std::string& a : c.after) out += a;
   if (c.letUs) out += "吧";
   if (mode_ == Mode::kMain && (c.yesNo || (endsQuestion_ && !c.wh))) out += "吗";

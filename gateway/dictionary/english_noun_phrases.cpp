@@ -193,7 +193,10 @@ Sense SentenceGrammar::ByParts(std::string_view word) const {
 }
 
 Sense SentenceGrammar::SenseAt(std::size_t i, SenseContext context) const {
-  if (context.previous.empty() && i > 0) context.previous = units_[i - 1].lemma();
+  // A verb phrase before is its lemmas (gave up: give up).
+  if (context.previous.empty() && i > 0) {
+    context.previous = units_[i - 1].phrase.empty() ? units_[i - 1].lemma() : units_[i - 1].phrase;
+  }
   if (context.next.empty() && i + 1 < units_.size()) context.next = units_[i + 1].lemma();
   Sense sense = SenseOf(tables_, units_[i], context);
   // closing taken for a noun that no table has: the sense of another reading (close).

@@ -249,6 +249,13 @@ TEST(EnglishTest, TenseAndAspectBecomeParticles) {
       {"I have lived here for ten years.", "我在这里住了十年。"},
       {"I liked it.", "我喜欢它。"},  // a state takes no 了
       {"My laptop keeps freezing.", "我的笔记本电脑一直死机。"},  // keep doing: 一直
+      // A verb of aspect before a gerund: the gerund's verb is the clause's.
+      {"I finished reading the book.", "我看完了书。"},  // finish doing: 完
+      {"We started cooking at six.", "我们六点开始做饭。"},
+      {"Please stop crying.", "请别哭了。"},  // stop as an order: 别…了
+      {"It stopped raining.", "不再下雨了。"},
+      {"He gave up smoking last year.", "他去年戒了烟。"},  // a habit given up: 戒烟
+      {"He stopped smoking two years ago.", "他两年前戒了烟。"},
       {"I'd like a coffee, please.", "我想要一杯咖啡。"},  // please after a subject says nothing
   };
   EXPECT_CASES(cases);
