@@ -74,6 +74,7 @@ struct Clause {
   bool infinitive = false;  // an infinitive or a clause follows the verb (promised to build, said that: no 了)
   std::size_t lead = kNone;  // a verb of aspect before the gerund that became the verb (stop talking)
   bool stopped = false;      // that verb says the action stopped: 不再…了
+  bool seems = false;        // like after a verb of seeming says what seems so (looks like rain)
   bool too = false;    // too expensive: 太贵了
   std::string degree;  // very cold: 很
   std::string whText;
@@ -120,6 +121,13 @@ bool CommonAsAdjective(const Unit& participle) {
   return std::any_of(participle.readings.begin(), participle.readings.end(), [](const Reading& r) {
     return r.tag == Tag::kAdjective && r.weight >= kCommon;
   });
+}
+
+// Verbs of seeming that "like" follows with what the subject seems to be: looks like
+// rain, sounds like a plan.
+bool SensesLike(const Unit& verb) {
+  return verb.Is("look") || verb.Is("sound") || verb.Is("seem") || verb.Is("feel") || verb.Is("smell") ||
+         verb.Is("taste");
 }
 
 // Verbs whose place phrase follows them: 住在北京, 放在桌子上.
@@ -436,6 +444,10 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
     c.front.push_back(text + "，");
   } else if (slot == "agent" || (p.Is("by") && c.verb.passive && !np->duration && !np->time)) {
     c.agent = np->chinese;
+  } else if (p.Is("like") && c.verb.main != kNone && c.objects.empty() && SensesLike(units_[c.verb.main])) {
+    // looks like rain: 看起来像雨; seems like a good idea: 似乎是个好主意
+    c.afterVerb.push_back((units_[c.verb.main].Is("seem") ? "是" : "像") + np->chinese);
+    c.seems = true;
   } else if (slot == "compare") {
     c.beforeVerb.push_back(text);
   } else if (slot == "place") {
@@ -790,6 +802,17 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
         continue;
       }
     }
+    if (tag == Tag::kPreposition && u.Is("like") && c.verb.main != kNone && c.objects.empty() &&
+        SensesLike(units_[c.verb.main]) && OpensClause(i + 1, end)) {
+      // It looks like it will rain: 看起来会下雨, the clause is what seems so.
+      std::size_t k = i + 1;
+      ClauseReader inner(g_, Mode::kMain, false);
+      c.objects.push_back(inner.Read(k, end));
+      c.infinitive = true;
+      c.seems = true;
+      i = k;
+      continue;
+    }
     if (tag == Tag::kPreposition && u.Can(Tag::kSubordinator) && OpensClause(i + 1, end)) {
       u.reading.tag = Tag::kSubordinator;  // after the system failed: a clause, not a noun
       continue;
@@ -980,6 +1003,11 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
           c.front.push_back(np->chinese);
         }
       } else {
+        // It's been a long day: after be, "a" with a length of time describes it (漫长的一天).
+        if (np->duration && c.objects.empty() && c.verb.main != kNone && units_[c.verb.main].Is("be") &&
+            !c.verb.progressive && !c.verb.passive && (units_[npStart].Is("a") || units_[npStart].Is("an"))) {
+          np->duration = false;
+        }
         if (!np->time && !np->duration) c.lastObjectStart = npStart;
         AddObject(c, *np);
       }
@@ -1344,6 +1372,14 @@ std::string ClauseReader::Write(Clause& c) {
     c.subject->head.clear();
     c.afterVerb.pop_back();
   }
+  // It's time to go: 该走了, what is due now.
+  if (c.subject && c.subject->head == "it" && isBe && !vg.negated && !c.wh && c.objects.size() == 1 &&
+      c.objectHead == "time" && c.afterVerb.size() == 1 && c.afterVerb.front() == c.infinitiveText &&
+      !c.infinitiveText.empty()) {
+    Append(out, Joined(c.adverbs) + "该" + c.infinitiveText + "了");
+    for (const std::string& a : c.after) out += a;
+    return out;
+  }
   // It takes two hours to get there: 到那里需要两个小时. The infinitive is the subject.
   if (c.subject && c.subject->head == "it" && main && main->Is("take") && !c.infinitiveText.empty()) {
     const auto at = std::find(c.afterVerb.begin(), c.afterVerb.end(), c.infinitiveText);
@@ -1368,7 +1404,8 @@ std::string ClauseReader::Write(Clause& c) {
         c.subject->head == "it" &&
         (((isBe || SaysChange(main, c)) && (!c.predicate.empty() || !c.times.empty() || about)) || weather ||
          (isBe && !c.objects.empty() && mode_ == Mode::kMain && !c.wh) ||  // It's my fault: 是我的错
-         (main && main->Is("seem") && c.infinitive));  // It seems that...: 似乎…
+         (main && main->Is("seem") && c.infinitive) ||  // It seems that...: 似乎…
+         (main && c.seems));  // It looks like rain: 看起来像雨
     if (!dummy) Append(out, c.subject->chinese);
   }
   if (c.letUs) Append(out, "我们");

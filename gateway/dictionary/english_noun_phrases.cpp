@@ -599,20 +599,29 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   if (count >= 0 || !numberText.empty()) {
     out += (count == 2 && !headless && numberText == "二") ? "两" : numberText;
   }
-  const std::size_t countAt = out.size();
-  if (count < 0 && numberText.empty() && indefinite && (counted || container) && !halfOf) out += "一";
+  std::size_t countAt = out.size();
+  const bool one = count < 0 && numberText.empty() && indefinite && (counted || container) && !halfOf;
+  // a long day, a great year: a noun counted without a measure word takes its 一 after
+  // what describes it, 漫长的一天.
+  const bool oneLast = one && measure.empty() && !adjectives.empty() && modifiers.empty() && !headless;
+  if (one && !oneLast) out += "一";
   if ((needsMeasure && !(determiner && !determiner->measure)) || halfOf) out += measure;
-  const std::size_t countEnd = indefinite && count < 0 && numberText.empty() ? out.size() : countAt;
+  std::size_t countEnd = indefinite && count < 0 && numberText.empty() ? out.size() : countAt;
   if (half) out += "半";
   if (!adjectives.empty()) {
     std::string joined;
     for (const std::string& a : adjectives) joined += a;
     out += joined;
     // 新政策 but 美丽的花园; an ordinal never: 第一季度.
-    if (Characters(adjectives.back()) >= 2 && !joined.ends_with("的") && !adjectives.back().starts_with("第") &&
-        !(purposeLast && !headless)) {
+    if ((oneLast || Characters(adjectives.back()) >= 2) && !joined.ends_with("的") &&
+        !adjectives.back().starts_with("第") && !(purposeLast && !headless)) {
       out += "的";
     }
+  }
+  if (oneLast) {
+    countAt = out.size();
+    out += "一";
+    countEnd = out.size();
   }
   // A title goes after the name: Ms. Chen: 陈女士.
   std::string title;

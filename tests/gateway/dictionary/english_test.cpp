@@ -138,6 +138,7 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"I heard from him yesterday.", "我昨天收到他的消息了。"},  // a verb written around its object
       {"Excuse me, where is the station?", "请问，车站在哪里？"},  // excuse me before a question
       {"Excuse me.", "打扰一下。"},
+      {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
       {"Is it in stock?", "有货吗？"},            // a phrase as a predicate takes no 很
       {"Are you free tonight?", "你今晚有空吗？"},  // free of a person: 有空
       {"The museum is free.", "博物馆是免费的。"},
@@ -186,6 +187,16 @@ TEST(EnglishTest, ItThatNamesNothingIsUnsaid) {
       {"It was pouring rain.", "在下大雨。"},
       {"It doesn't matter.", "不要紧。"},
       {"She poured the water.", "她倒了水。"},  // a person pours something
+      {"It's time to go home.", "该回家了。"},  // what is due now: 该…了
+      {"It is time to say goodbye.", "该说再见了。"},
+      // A verb of seeming with like: what seems so, after the verb.
+      {"It looks like it will rain.", "看起来会下雨。"},
+      {"It looks like rain.", "看起来像雨。"},
+      {"It seems like a good idea.", "似乎是好主意。"},
+      {"He looks like his father.", "他看起来像他爸爸。"},
+      // After be, a day or year with "a" is what it was, its 一 after what describes it.
+      {"It's been a long day.", "是漫长的一天。"},
+      {"It has been a great year.", "是很棒的一年。"},
   };
   EXPECT_CASES(cases);
 }
