@@ -130,6 +130,18 @@ bool SensesLike(const Unit& verb) {
          verb.Is("taste");
 }
 
+// A verb of saying as it introduces what was said (she added: 她补充说), or nothing
+// where its usual sense does (said: 说, 表示).
+std::string_view ReportingChinese(const Unit& verb) {
+  static constexpr std::pair<std::string_view, std::string_view> kVerbs[] = {
+      {"add", "补充说"},  {"tell", "对…说"},  {"warn", "警告说"},  {"explain", "解释说"}, {"claim", "声称"},
+      {"insist", "坚称"}, {"confirm", "证实"}, {"state", "表示"}, {"write", "写道"},    {"report", "报道"}};
+  for (const auto& [lemma, chinese] : kVerbs) {
+    if (verb.Is(lemma)) return chinese;
+  }
+  return {};
+}
+
 // Verbs whose place phrase follows them: 住在北京, 放在桌子上.
 bool PlacesAfter(const Sense& sense) { return sense.Has("at-after"); }
 
@@ -1184,6 +1196,9 @@ std::string ClauseReader::WriteVerb(Clause& c) {
     return out;
   }
   std::string verb = main ? sense.chinese : "";
+  // ..., the company added: the speaker's verb, as it introduces what was said (补充说)
+  const std::string_view reportingVerb = g_.reporting() && main ? ReportingChinese(*main) : "";
+  if (!reportingVerb.empty()) verb = std::string(reportingVerb);
   // would like a coffee: the modal phrase wants its object, 想要
   if (!main && vg.modal != kNone && units_[vg.modal].decided && !c.objects.empty() &&
       (units_[vg.modal].word == "would like" || units_[vg.modal].word == "would love")) {
@@ -1226,6 +1241,8 @@ std::string ClauseReader::WriteVerb(Clause& c) {
     objects.clear();
     verb = verb.substr(0, gap) + inside + verb.substr(gap + std::string_view("…").size());
   }
+  // What did the minister say: what was said is asked, 说.
+  if (sense.Has("reports") && c.wh) verb = "说";
   // The minister said that...: 部长表示，… ; a comma before what was said.
   if (sense.Has("reports") && c.infinitive && objects.size() == 1) verb += "，";
   out += verb;
@@ -1240,7 +1257,8 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   const bool completed = (vg.past || vg.perfect) && !vg.negated && (!vg.progressive || lasted) &&
                          (!stative || (vg.perfect && !c.afterVerb.empty())) && !c.imperative &&
                          mode_ == Mode::kMain && !c.infinitive &&
-                         !(main && main->Is("say") && c.objects.empty());  // ..., the minister said: 部长说
+                         !(main && main->Is("say") && c.objects.empty()) &&  // ..., the minister said: 部长说
+                         !g_.reporting();
   std::string aspect;
   if (completed) {
     const bool ever = std::find(vg.adverbs.begin(), vg.adverbs.end(), "曾经") != vg.adverbs.end() ||
@@ -1517,12 +1535,33 @@ std::optional<std::string> SentenceGrammar::ReadSalutation(std::size_t& at) {
   return (titled ? "尊敬的" : "亲爱的") + addressee->chinese + "：";
 }
 
-std::string SentenceGrammar::Translate() {
+std::size_t SentenceGrammar::ReportedBy(std::size_t start, std::size_t end) {
+  static constexpr std::string_view kReporting[] = {"say", "add", "tell", "announce", "warn", "explain",
+                                                    "report", "claim", "insist", "confirm", "state", "write"};
+  std::size_t last = end;
+  while (last > start && units_[last - 1].tag() == Tag::kMark && units_[last - 1].word != ",") --last;
+  std::size_t comma = last;
+  while (comma > start && units_[comma - 1].word != ",") --comma;
+  if (comma <= start + 1 || comma >= last) return kNone;
+  std::size_t i = comma;
+  if (!StartsNounPhrase(i, last) || !ReadNounPhrase(i, last, false, false)) return kNone;
+  const auto reports = [&](const Unit& u) {
+    return u.tag() == Tag::kVerb && (u.form() == Form::kPast || u.form() == Form::kThird) &&
+           std::find(std::begin(kReporting), std::end(kReporting), u.lemma()) != std::end(kReporting);
+  };
+  if (i >= last || !reports(units_[i])) return kNone;
+  ++i;
+  // told reporters, said on Monday
+  if (i < last && StartsNounPhrase(i, last)) ReadNounPhrase(i, last, false, false);
+  while (i < last && (units_[i].tag() == Tag::kTime ||
+                      (units_[i].tag() == Tag::kPreposition && i + 1 < last && units_[i + 1].tag() == Tag::kTime))) {
+    ++i;
+  }
+  return i == last ? comma - 1 : kNone;
+}
+
+std::string SentenceGrammar::TranslateRange(std::size_t start, std::size_t end, bool question) {
   std::string out;
-  const std::size_t end = units_.size();
-  const bool question = end > 0 && units_[end - 1].word == "?";
-  std::size_t start = 0;
-  if (auto salutation = ReadSalutation(start)) out = *salutation;
   for (std::size_t i = start; i < end;) {
     const Unit& u = units_[i];
     if (u.tag() == Tag::kMark) {
@@ -1548,6 +1587,29 @@ std::string SentenceGrammar::Translate() {
     Append(out, clause);
   }
   return out;
+}
+
+std::string SentenceGrammar::Translate() {
+  std::string out;
+  const std::size_t end = units_.size();
+  const bool question = end > 0 && units_[end - 1].word == "?";
+  std::size_t start = 0;
+  if (auto salutation = ReadSalutation(start)) out = *salutation;
+  // Prices will rise, the minister said: the speaker first, 部长表示，价格将上涨。
+  if (const std::size_t comma = question ? kNone : ReportedBy(start, end); comma != kNone) {
+    std::size_t last = end;
+    while (last > comma + 1 && units_[last - 1].tag() == Tag::kMark) --last;
+    reporting_ = true;
+    const std::string speaker = TranslateRange(comma + 1, last, false);
+    reporting_ = false;
+    const std::string said = TranslateRange(start, comma, false);
+    if (!speaker.empty() && !said.empty()) {
+      Append(out, speaker.ends_with("，") ? speaker : speaker + "，");
+      Append(out, said);
+      return out + TranslateRange(last, end, false);
+    }
+  }
+  return out + TranslateRange(start, end, question);
 }
 
 }  // namespace dictionary

@@ -430,7 +430,12 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"I left my keys in my car.", "我在车里落下了钥匙。"},  // the subject's own: no 我的
       {"The flight was delayed by two hours.", "航班延误了两个小时。"},  // by a length: no doer
       // An official's words are reported with 表示, a person's own with 说.
-      {"Prices will rise, the minister said.", "价格将上涨，部长表示。"},
+      // A speaker after what was said goes first, its verb as it introduces the words.
+      {"Prices will rise, the minister said.", "部长表示，价格将上涨。"},
+      {"The company will cut 500 jobs, a spokesman said on Monday.", "一个新闻发言人周一表示，公司将削减500个工作。"},
+      {"The economy is growing, he told reporters.", "他对记者说，经济正在增长。"},
+      {"I'm tired, she said.", "她说，我很累。"},
+      {"What did the minister say?", "部长说了什么？"},  // what was said, asked: 说
       {"Police said two people were injured.", "警方表示，两个人受伤了。"},
       {"He said that he was tired.", "他说他很累。"},
       {"The company announced that it would cut 500 jobs.", "公司宣布会削减500个工作。"},
