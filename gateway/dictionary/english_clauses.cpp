@@ -1088,6 +1088,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   context.subject = c.subject ? std::string_view(c.subject->head) : std::string_view();
   context.hasObject = !c.objects.empty() || vg.passive;
   context.subjectPerson = c.subject && (c.subject->person || c.subject->pronoun) && c.subject->head != "it";
+  context.subjectPeople = context.subjectPerson || (c.subject && c.subject->file == kNounGroup);
   context.objectInside = true;
   const Sense sense = main ? g_.SenseAt(vg.main, context) : Sense{};
   const bool stative = sense.Has("stative") ||

@@ -104,6 +104,11 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       // move: house to a place, an event to a time, a thing from where it is
       {"We moved to London last year.", "我们去年搬到了伦敦。"},
       {"They moved into a new apartment.", "他们搬进了新公寓。"},  // 进 ends the verb, then 了
+      // People move house (搬); a thing moves (移动).
+      {"We moved to Shanghai in 2019.", "我们2019年搬到了上海。"},
+      {"The company moved to a new office.", "公司搬到了新办公室。"},
+      {"The car moved to the left.", "车移动到了左边。"},
+      {"The train moved slowly.", "火车慢慢地移动了。"},
       {"The concert was moved to Sunday.", "音乐会被改到了周日。"},
       {"Move the chair to the kitchen.", "把椅子移动到厨房。"},
       {"She quit smoking.", "她戒烟。"},  // quit a habit: 戒, and smoking is its thing, 烟
