@@ -452,7 +452,12 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   bool container = false;
   if (IsWord(units_, i, end, "of") && units_[i].tag() == Tag::kPreposition && StartsNounPhrase(i + 1, end)) {
     std::size_t k = i + 1;
-    const auto measure = headless ? std::nullopt : ContainerMeasure(tables_, np.head);
+    auto measure = headless ? std::nullopt : ContainerMeasure(tables_, np.head);
+    // two glasses of wine: the plural of a container, though glasses alone are 眼镜
+    for (std::size_t r = 0; !measure && !headless && !nouns.empty() && r < units_[nouns.back()].readings.size(); ++r) {
+      const Reading& reading = units_[nouns.back()].readings[r];
+      if (reading.tag == Tag::kNoun && reading.form == Form::kPlural) measure = ContainerMeasure(tables_, reading.lemma);
+    }
     if (auto inner = ReadNounPhrase(k, end, false, false)) {
       i = k;
       if (measure) {

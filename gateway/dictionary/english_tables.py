@@ -269,6 +269,15 @@ def tables(sources, wordnet, source):
         lemma, tag, condition = row[0], row[1], (row + ["", ""])[3]
         if tag in OPEN_TAGS and not condition and tag in lexicon.get(lemma, {}):
             lexicon[lemma][tag][0] = max(lexicon[lemma][tag][0], HAND_SENSE_WEIGHT)
+    # A plural with a sense of its own in senses.tsv (glasses: 眼镜, sales: 销售额) is
+    # likelier than the plural of its singular (glass: 玻璃).
+    for row in hand_senses:
+        lemma, tag, condition = row[0], row[1], (row + ["", ""])[3]
+        if tag != "n" or condition or "n" not in lexicon.get(lemma, {}):
+            continue
+        for singular in (lemma[:-1], lemma[:-2]):
+            if lemma.endswith("s") and "n" in lexicon.get(singular, {}):
+                lexicon[lemma]["n"][0] = max(lexicon[lemma]["n"][0], lexicon[singular]["n"][0] + 1)
     hand_senses += read_tsv(source / "vocabulary.tsv")
     # A word that WordNet lacks (app, login, smartphone) is the part of speech that
     # our tables translate it as, so that the tagger reads it as one.

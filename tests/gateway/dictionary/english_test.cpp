@@ -104,6 +104,11 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       // move: house to a place, an event to a time, a thing from where it is
       {"We moved to London last year.", "我们去年搬到了伦敦。"},
       {"They moved into a new apartment.", "他们搬进了新公寓。"},  // 进 ends the verb, then 了
+      // A plural with a sense of its own, still a container's plural before of.
+      {"I lost my glasses.", "我丢了眼镜。"},
+      {"He wears glasses.", "他戴眼镜。"},
+      {"She drank three glasses of water.", "她喝了三杯水。"},
+      {"A glass of water, please.", "一杯水。"},
       // People move house (搬); a thing moves (移动).
       {"We moved to Shanghai in 2019.", "我们2019年搬到了上海。"},
       {"The company moved to a new office.", "公司搬到了新办公室。"},
