@@ -739,7 +739,9 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       } else if (clause.empty()) {
         c.front.push_back(framed);  // Because.
       } else if (s->front || !c.hasVerb) {
-        c.front.push_back(framed + "，");
+        // ..., so I went home.: a clause that ends the sentence takes no comma after it
+        const bool last = i >= end || (units_[i].tag() == Tag::kMark && units_[i].word != ",");
+        c.front.push_back(last && !c.hasVerb && !c.subject ? framed : framed + "，");
         c.then = c.then || s->english == "whenever";
         if (i < end && units_[i].word == ",") ++i;
       } else {
@@ -1469,6 +1471,14 @@ std::string ClauseReader::Write(Clause& c) {
         predicate = "很" + predicate;
       }
       if (c.too) predicate = "太" + predicate + "了";
+      // not ready, not sick: a state that came about (准备好了, 病了) has not, 没准备好
+      constexpr std::string_view kLe = "了", kBu = "不";
+      if (vg.negated && !vg.never && !c.too && predicate.ends_with(kLe) && verbPart.ends_with(kBu) &&
+          predicate.size() > kLe.size()) {
+        predicate.resize(predicate.size() - kLe.size());
+        verbPart.resize(verbPart.size() - kBu.size());
+        verbPart += "没";
+      }
       verbPart += predicate;
       verbPart += Joined(c.objects);
       verbPart += Joined(c.afterVerb);

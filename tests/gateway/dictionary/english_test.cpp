@@ -347,6 +347,10 @@ TEST(EnglishTest, NegationIsBuMeiOrBie) {
       // A stretch of time in which nothing happened goes before the negation.
       {"I haven't eaten for two days.", "我两天没吃饭。"},
       {"She didn't sleep for three nights.", "她三晚没睡觉。"},
+      // A state that came about (准备好了, 病了) has not: 没, without 了.
+      {"The room is not ready.", "房间没准备好。"},
+      {"I am not sick.", "我没病。"},
+      {"She is sick.", "她病了。"},
   };
   EXPECT_CASES(cases);
 }
@@ -454,6 +458,7 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"If you have any questions, please contact us.", "如果您有任何问题，请联系我们。"},
       {"When you arrive, please call me.", "你到达时，请打电话给我。"},
       {"If it rains, contact him.", "如果下雨，联系他。"},
+      {"I was tired, so I went home.", "我很累，所以我回家。"},  // no comma after the last clause
       {"The city will build more charging stations.", "城市将建造更多充电车站。"},
   };
   EXPECT_CASES(cases);
