@@ -50,6 +50,7 @@ struct Clause {
   std::vector<std::string> objects;
   bool objectCounts = false;  // the object has a count or a measure word (了 goes after the verb)
   bool objectIsNumber = false;  // the object is a bare number (she was five)
+  bool objectIsAge = false;     // the object is an age (three years old: 三岁)
   bool firstObjectPerson = false;  // the first object is a person (send you the report)
   std::size_t lastObjectStart = kNone;  // where the last object noun phrase began
   std::string objectHead;
@@ -395,6 +396,7 @@ void ClauseReader::AddObject(Clause& c, const NounPhrase& np) {
     c.objectHead = np.head;  // the last object's: send me the contract
     c.objectCounts = true;
     c.objectIsNumber = np.head.empty() && !np.pronoun && !np.chinese.empty() && IsAsciiDigitOrNumeral(np.chinese);
+    c.objectIsAge = np.age;
   }
 }
 
@@ -537,6 +539,14 @@ void ClauseReader::ReadQuestionWord(std::size_t& i, std::size_t end, Clause& c) 
       c.whPlace = np->time ? WhPlace::kTime : WhPlace::kObject;
       return;
     }
+  }
+  // How tall is he, how big is the room: 多 and the adjective, 他多高
+  if (u.Is("how") && i + 2 < end && units_[i + 1].tag() == Tag::kAdjective &&
+      (units_[i + 2].tag() == Tag::kAuxiliary || units_[i + 2].tag() == Tag::kModal)) {
+    c.whText = "多" + g_.SenseAt(i + 1).chinese;
+    c.whPlace = WhPlace::kObject;
+    i += 2;
+    return;
   }
   const Sense sense = g_.SenseAt(i);
   ++i;
@@ -1369,6 +1379,11 @@ std::string ClauseReader::Write(Clause& c) {
         break;
       default:
         if (be && c.whText == "多少") c.whText = "多少钱";
+        if (be && c.whText.starts_with("多") && c.whText != "多少钱" && c.objects.empty() && c.predicate.empty()) {
+          c.predicate = c.whText;  // How old are you: 你多大, no 是
+          c.predicateNeedsNothing = true;
+          break;
+        }
         c.objects.push_back(c.whText);
         break;
     }
@@ -1489,6 +1504,8 @@ std::string ClauseReader::Write(Clause& c) {
     } else if (c.objects.size() == 1 && c.objectIsNumber && c.subject && (c.subject->person || c.subject->pronoun) &&
                c.subject->head != "it") {
       verbPart += c.objects.front() + "岁";  // she was five: 她五岁
+    } else if (c.objects.size() == 1 && c.objectIsAge && !vg.negated) {
+      verbPart += c.objects.front() + Joined(c.afterVerb);  // he is ten years old: 他十岁
     } else if (!c.objects.empty()) {
       // How much is it: 多少钱, with no 是.
       const bool price = c.objects.size() == 1 && c.objects.front() == "多少钱";

@@ -31,6 +31,7 @@ struct NounPhrase {
   bool name = false;       // a name (Beijing, Smith) or a word passed through
   bool time = false;       // a point in time (Monday, next week, at 3 pm)
   bool duration = false;   // a length of time (ten years, two hours)
+  bool age = false;        // an age (three years old: 三岁)
   bool place = false;      // a thing with an inside or a surface (room, box, park)
   bool plural = false;
   bool question = false;   // holds a question word (what, which book)

@@ -649,6 +649,13 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   if (!np.possessive.empty()) np.unpossessed = out.substr(ownerSize);
   np.uncounted = out.substr(0, countAt) + out.substr(countEnd);
   np.headChinese = headChinese;
+  // three years old: an age, 三岁
+  if (np.duration && np.head == "year" && !numberText.empty() && i < end && units_[i].word == "old") {
+    np.chinese = (count == 2 ? "两" : numberText) + "岁";
+    np.duration = false;
+    np.age = true;
+    ++i;
+  }
   // two days ago: a point in time, 两天前
   if (np.duration && i < end && units_[i].word == "ago") {
     np.chinese += "前";

@@ -361,6 +361,12 @@ void TagUnits(std::vector<Unit>& units) {
         !(next && (next->Can(Tag::kAuxiliary) || next->Can(Tag::kModal)))) {
       unit.reading = {"there", Tag::kAdverb, Form::kBase, 1};
     }
+    // three years old: an age, old its adjective
+    if (unit.word == "old" && prev && (prev->Is("year") || prev->Is("month") || prev->Is("week"))) {
+      for (const Reading& r : unit.readings) {
+        if (r.tag == Tag::kAdjective) unit.reading = r;
+      }
+    }
     if (unit.word == "her") {
       const bool nounNext = next && (next->Can(Tag::kNoun) || next->Can(Tag::kAdjective)) && !next->Can(Tag::kPreposition);
       unit.reading = nounNext ? Reading{"her", Tag::kPossessive} : Reading{"her", Tag::kPronoun};

@@ -109,6 +109,7 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       {"He wears glasses.", "他戴眼镜。"},
       {"She drank three glasses of water.", "她喝了三杯水。"},
       {"A glass of water, please.", "一杯水。"},
+      {"Please enter a valid email address.", "请输入一个有效的电子邮件地址。"},  // enter text: 输入
       // People move house (搬); a thing moves (移动).
       {"We moved to Shanghai in 2019.", "我们2019年搬到了上海。"},
       {"The company moved to a new office.", "公司搬到了新办公室。"},
@@ -256,6 +257,10 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"I don't know where he went.", "我不知道他去哪里。"},  // a question inside a clause: no 吗
       {"Does your dog bite?", "你的狗咬人吗？"},  // the verb of an inverted subject
       {"Are you okay?", "你没事吗？"},
+      // How with an adjective asks how much of it: 多 and the adjective, no 是.
+      {"How old are you?", "你多大？"},
+      {"How tall is he?", "他多高？"},
+      {"How big is the room?", "房间多大？"},
   };
   EXPECT_CASES(cases);
 }
@@ -481,6 +486,8 @@ TEST(EnglishTest, NumbersDatesTimesAndMoney) {
       {"I was born in 2024.", "我2024年出生。"},
       {"on Monday", "周一"},
       {"next Friday", "下周五"},
+      {"My son is three years old.", "我儿子三岁。"},  // an age: 岁, no 是
+      {"He is 30 years old.", "他30岁。"},
   };
   EXPECT_CASES(cases);
 }
