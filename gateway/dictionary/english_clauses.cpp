@@ -1032,6 +1032,11 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
             !c.verb.progressive && !c.verb.passive && (units_[npStart].Is("a") || units_[npStart].Is("an"))) {
           np->duration = false;
         }
+        // Thank you for coming: 感谢您来, the one thanked did what the gerund says.
+        if (np->gerund && c.objects.empty() && c.verb.main != kNone &&
+            (units_[c.verb.main].word == "thank you for" || units_[c.verb.main].word == "thanks for")) {
+          np->chinese = (units_[c.verb.main].word == "thanks for" ? "你" : "您") + np->chinese;
+        }
         if (!np->time && !np->duration) c.lastObjectStart = npStart;
         AddObject(c, *np);
       }
