@@ -262,7 +262,7 @@ class ClauseReader {
   void ReadAdverb(std::size_t& i, std::size_t end, Clause& c);
   void ReadQuestionWord(std::size_t& i, std::size_t end, Clause& c);
   // Whether the object's possessor is the subject (I lost my wallet: 我丢了钱包), which
-  // Chinese leaves unsaid; said of my, our and your only, whose owner is plain.
+  // Chinese leaves unsaid: my, our, your, and his, her, their after the same pronoun.
   bool OwnedBySubject(const Clause& c, const NounPhrase& np) const;
   void AddObject(Clause& c, const NounPhrase& np);
   std::string Write(Clause& c);
@@ -379,7 +379,8 @@ bool ClauseReader::OwnedBySubject(const Clause& c, const NounPhrase& np) const {
   }
   const std::string& s = c.subject->head;
   return (np.possessive == "my" && s == "i") || (np.possessive == "your" && s == "you") ||
-         (np.possessive == "our" && s == "we");
+         (np.possessive == "our" && s == "we") || (np.possessive == "his" && s == "he") ||
+         (np.possessive == "her" && s == "she") || (np.possessive == "their" && s == "they");
 }
 
 void ClauseReader::AddObject(Clause& c, const NounPhrase& np) {

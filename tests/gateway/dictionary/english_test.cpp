@@ -118,7 +118,7 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       {"The concert was moved to Sunday.", "音乐会被改到了周日。"},
       {"Move the chair to the kitchen.", "把椅子移动到厨房。"},
       {"She quit smoking.", "她戒烟。"},  // quit a habit: 戒, and smoking is its thing, 烟
-      {"He quit his job.", "他辞去他的工作。"},
+      {"He quit his job.", "他辞去工作。"},
   };
   EXPECT_CASES(cases);
 }
@@ -178,6 +178,12 @@ TEST(EnglishTest, WhatChineseLeavesUnsaid) {
       {"We sold our house.", "我们卖了房子。"},
       {"Please wash your hands.", "请洗手。"},        // an order's your
       {"He sold my car.", "他卖了我的车。"},          // another's stays
+      {"She lost her keys.", "她丢了钥匙。"},           // her after she: her own
+      {"They sold their house.", "他们卖了房子。"},
+      {"He sold her car.", "他卖了她的车。"},
+      // inside, outside with no noun: a place
+      {"We stayed inside.", "我们待在里面了。"},
+      {"Please wait outside.", "请在外面等。"},
       {"I washed my brother's car.", "我洗了我哥哥的车。"},
       {"Thank you for your help.", "感谢您的帮助。"},  // your after thank you is no order's
   };
