@@ -208,6 +208,21 @@ constexpr Subordinator kSubordinators[] = {
     {"in case", "以防", "", false},    {"as long as", "只要", "", true},
 };
 
+// Whether a clause in front has this pronoun for its subject, which the main clause
+// then leaves unsaid: 他完成作业之后，睡觉了.
+bool SaidInFront(const std::vector<std::string>& front, std::string_view pronoun) {
+  if (front.size() != 1 || pronoun.empty()) return false;
+  std::string_view clause = front.front();
+  for (const Subordinator& s : kSubordinators) {
+    if (!s.before.empty() && clause.starts_with(s.before)) {
+      clause.remove_prefix(s.before.size());
+      break;
+    }
+  }
+  return clause.starts_with(pronoun) && !clause.substr(pronoun.size()).starts_with("们") &&
+         front.front().ends_with("，");
+}
+
 // Verbs whose object does what the infinitive after it says (ask him to come, want
 // you to know), and have and take (work to do, takes an hour to get there).
 bool TakesInfinitiveAfterObject(const Unit& verb) {
@@ -406,7 +421,14 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
   std::size_t k = i + 1;
   auto np = g_.ReadNounPhrase(k, end, false, false);
   if (!np) {
-    // A preposition with no noun after it: a verb's particle (turn it off) says nothing.
+    // A preposition with no noun after it: an adverb of place (played outside while...:
+    // 在外面玩), else a verb's particle (turn it off) that says nothing.
+    Unit adverb = p;
+    adverb.reading.tag = Tag::kAdverb;
+    if (const Sense sense = SenseOf(g_.tables(), adverb, {}); !p.decided && sense.Has("place")) {
+      const bool motion = c.verb.main != kNone && units_[c.verb.main].reading.file == kVerbMotion;
+      (motion ? c.afterVerb : c.places).push_back(motion ? sense.chinese : "在" + sense.chinese);
+    }
     ++i;
     return;
   }
@@ -1347,7 +1369,7 @@ std::string ClauseReader::Write(Clause& c) {
   c.imperative = mode_ == Mode::kMain && !c.subject && c.hasVerb && !c.yesNo && !c.wh && main &&
                  (units_[c.lead != kNone ? c.lead : vg.main].form() == Form::kBase) && !vg.past && vg.modal == kNone;
   // Stop talking: 别说话了; stopped smoking: 不再抽烟了.
-  const bool stoppedLe = c.stopped && !vg.negated && (c.imperative || vg.past || vg.perfect);
+  const bool stoppedLe = c.stopped && !vg.negated && mode_ == Mode::kMain && (c.imperative || vg.past || vg.perfect);
   if (c.stopped && c.imperative) {
     std::erase(vg.adverbs, "不再");
     vg.negated = true;
@@ -1448,7 +1470,7 @@ std::string ClauseReader::Write(Clause& c) {
          (isBe && !c.objects.empty() && mode_ == Mode::kMain && !c.wh) ||  // It's my fault: 是我的错
          (main && main->Is("seem") && c.infinitive) ||  // It seems that...: 似乎…
          (main && c.seems));  // It looks like rain: 看起来像雨
-    if (!dummy) Append(out, c.subject->chinese);
+    if (!dummy && !(c.subject->pronoun && SaidInFront(c.front, c.subject->chinese))) Append(out, c.subject->chinese);
   }
   if (c.letUs) Append(out, "我们");
   std::stable_sort(c.times.begin(), c.times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });

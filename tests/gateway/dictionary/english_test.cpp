@@ -472,6 +472,12 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"When you arrive, please call me.", "你到达时，请打电话给我。"},
       {"If it rains, contact him.", "如果下雨，联系他。"},
       {"I was tired, so I went home.", "我很累，所以我回家。"},  // no comma after the last clause
+      // A pronoun subject said in the clause in front goes unsaid after it.
+      {"He went to bed after he finished his homework.", "他完成作业之后，睡觉了。"},
+      {"She called me before she left the office.", "她离开办公室之前，打电话给了我。"},
+      {"When I got home, my mother was cooking dinner.", "我到家时，我妈妈在做晚饭。"},
+      {"The children played outside while their parents cooked dinner.",
+       "他们父母做晚饭的时候，孩子们在外面玩了。"},  // outside before a clause: a place
       {"The city will build more charging stations.", "城市将建造更多充电车站。"},
   };
   EXPECT_CASES(cases);
