@@ -774,7 +774,9 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       } else if (s->front || !c.hasVerb) {
         // ..., so I went home.: a clause that ends the sentence takes no comma after it
         const bool last = i >= end || (units_[i].tag() == Tag::kMark && units_[i].word != ",");
-        c.front.push_back(last && !c.hasVerb && !c.subject ? framed : framed + "，");
+        // Please let us know if...: the condition before the request, 如果…，请告诉我们
+        const auto at = !c.front.empty() && c.front.back() == "请" ? c.front.end() - 1 : c.front.end();
+        c.front.insert(at, last && !c.hasVerb && !c.subject ? framed : framed + "，");
         c.then = c.then || s->english == "whenever";
         if (i < end && units_[i].word == ",") ++i;
       } else {
@@ -1473,6 +1475,15 @@ std::string ClauseReader::Write(Clause& c) {
     if (!dummy && !(c.subject->pronoun && SaidInFront(c.front, c.subject->chinese))) Append(out, c.subject->chinese);
   }
   if (c.letUs) Append(out, "我们");
+  // The meeting is at 3 pm, today is Monday: the time is what the subject is, after 是.
+  std::string timeSaid;
+  if (isBe && !(c.subject && c.subject->head == "it") && c.objects.empty() && c.predicate.empty() &&
+      c.afterVerb.empty() && c.places.empty() && c.beforeVerb.empty() && !c.existential && !c.wh && !c.yesNo &&
+      c.times.size() >= (c.subject ? 1u : 2u) && vg.modal == kNone) {
+    if (!c.subject) Append(out, c.times.front().second);  // today is Monday: today the subject
+    for (std::size_t t = c.subject ? 0 : 1; t < c.times.size(); ++t) timeSaid += c.times[t].second;
+    c.times.clear();
+  }
   std::stable_sort(c.times.begin(), c.times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   // Days and longer before a word of frequency, parts of the day and clock times after
   // it: 星期六经常, 通常七点.
@@ -1549,7 +1560,7 @@ std::string ClauseReader::Write(Clause& c) {
                vg.modal == kNone) {
       verbPart += "了";  // It's ten o'clock: 十点了
     } else {
-      verbPart += "是";
+      verbPart += "是" + timeSaid;
     }
     Append(out, verbPart);
   } else if (c.hasVerb) {

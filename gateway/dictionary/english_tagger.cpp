@@ -175,6 +175,13 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
                              (next->word == "by" || next->word == "because of" || next->word == "due to");
       if (causeNext && verb && r.form == Form::kPast) return 8;
       if (causeNext && tag == Tag::kAdjective) return 1;
+      // My suitcase is missing.: a common adjective in -ing that ends the clause is
+      // what the subject is, not what it is doing.
+      constexpr int kCommonAdjective = 30;
+      if (tag == Tag::kAdjective && r.weight >= kCommonAdjective && unit.word.ends_with("ing") &&
+          (!next || next->tag() == Tag::kMark)) {
+        return 7;
+      }
       if (verb && (r.form == Form::kIng || r.form == Form::kPast)) return 6;
       // An adjective as likely as the word's other readings (amazing, tired), not
       // a rare one (here, a little-used adjective).

@@ -364,6 +364,8 @@ TEST(EnglishTest, NegationIsBuMeiOrBie) {
       {"The room is not ready.", "房间没准备好。"},
       {"I am not sick.", "我没病。"},
       {"She is sick.", "她病了。"},
+      {"My wallet is missing.", "我的钱包不见了。"},  // an adjective in -ing that ends the clause
+      {"A missing boy.", "一个失踪的男孩。"},
   };
   EXPECT_CASES(cases);
 }
@@ -472,6 +474,7 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"When you arrive, please call me.", "你到达时，请打电话给我。"},
       {"If it rains, contact him.", "如果下雨，联系他。"},
       {"I was tired, so I went home.", "我很累，所以我回家。"},  // no comma after the last clause
+      {"Please let us know if you have any questions.", "如果您有任何问题，请告诉我们。"},  // the condition first
       // A pronoun subject said in the clause in front goes unsaid after it.
       {"He went to bed after he finished his homework.", "他完成作业之后，睡觉了。"},
       {"She called me before she left the office.", "她离开办公室之前，打电话给了我。"},
@@ -501,6 +504,12 @@ TEST(EnglishTest, NumbersDatesTimesAndMoney) {
       {"on Monday", "周一"},
       {"next Friday", "下周五"},
       {"My son is three years old.", "我儿子三岁。"},  // an age: 岁, no 是
+      // A time after be is what the subject is: 是 and the time.
+      {"The meeting is at 3 pm.", "会议是下午3点。"},
+      {"My birthday is on May 5.", "我的生日是5月5日。"},
+      {"Today is Monday.", "今天是周一。"},
+      {"Check-out time is 11 am.", "退房时间是上午11点。"},
+      {"It was cold yesterday.", "昨天很冷。"},
       {"He is 30 years old.", "他30岁。"},
   };
   EXPECT_CASES(cases);
