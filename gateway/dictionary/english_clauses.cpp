@@ -629,11 +629,30 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
     i += 2;
   }
   // An inverted question: Do you..., Can I..., Is it...
+  // Why didn't you call: the negation read after the subject, as in why did you not call.
+  if (!c.existential && i + 2 < end && (units_[i].tag() == Tag::kAuxiliary || units_[i].tag() == Tag::kModal) &&
+      mode_ == Mode::kMain && (question_ || c.wh) && units_[i + 1].tag() == Tag::kNegation &&
+      g_.StartsNounPhrase(i + 2, end)) {
+    std::size_t k = i + 2;
+    if (g_.ReadNounPhrase(k, end, true, false)) {
+      std::rotate(units_.begin() + static_cast<std::ptrdiff_t>(i + 1), units_.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                  units_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
   if (!c.existential && i < end && (units_[i].tag() == Tag::kAuxiliary || units_[i].tag() == Tag::kModal) &&
       mode_ == Mode::kMain && (question_ || c.wh) && g_.StartsNounPhrase(i + 1, end)) {
     std::size_t k = i + 1;
     const std::size_t aux = i;
-    if (auto np = g_.ReadNounPhrase(k, end, true, false)) {
+    auto np = g_.ReadNounPhrase(k, end, true, false);
+    // Is the meeting on Friday?: be's subject leaves it what follows
+    if (np && !c.wh && units_[aux].Is("be") && (k >= end || units_[k].tag() == Tag::kMark)) {
+      std::size_t bare = i + 1;
+      if (auto alone = g_.ReadNounPhrase(bare, end, false, false); alone && bare < k) {
+        np = std::move(alone);
+        k = bare;
+      }
+    }
+    if (np) {
       c.subject = std::move(np);
       c.yesNo = !c.wh;
       // Could you please send...: please out of the way, to the clause's end.
@@ -1135,7 +1154,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   const Sense sense = main ? g_.SenseAt(vg.main, context) : Sense{};
   const bool stative = sense.Has("stative") ||
                        (main && (main->reading.file == kVerbStative || main->reading.file == kVerbEmotion)) ||
-                       (main && (main->Is("be") || main->Is("have")));
+                       (main && (main->Is("be") || main->Is("have") || (main->phrase.starts_with("be ") && !main->after.empty())));
   const bool isBe = main && main->Is("be") && !vg.passive && !vg.progressive;
   const bool isHave = main && main->Is("have") && !main->decided;
   std::string modal = ModalChinese(c);
@@ -1277,6 +1296,10 @@ std::string ClauseReader::WriteVerb(Clause& c) {
       sense.Has("moves") && !vg.negated) {
     out += "把" + objects.front();
     objects.clear();
+  }
+  // be interested in art: a phrase's Chinese before and after its object (对…感兴趣)
+  if (main && main->decided && !main->after.empty() && !objects.empty() && verb == main->chinese) {
+    verb += "…" + main->after;
   }
   // A verb written around its object (收到…的消息, 给…带来不便) takes it inside.
   if (const std::size_t gap = verb.find("…"); gap != std::string::npos) {
@@ -1478,7 +1501,7 @@ std::string ClauseReader::Write(Clause& c) {
   // The meeting is at 3 pm, today is Monday: the time is what the subject is, after 是.
   std::string timeSaid;
   if (isBe && !(c.subject && c.subject->head == "it") && c.objects.empty() && c.predicate.empty() &&
-      c.afterVerb.empty() && c.places.empty() && c.beforeVerb.empty() && !c.existential && !c.wh && !c.yesNo &&
+      c.afterVerb.empty() && c.places.empty() && c.beforeVerb.empty() && !c.existential && !c.wh &&
       c.times.size() >= (c.subject ? 1u : 2u) && vg.modal == kNone) {
     if (!c.subject) Append(out, c.times.front().second);  // today is Monday: today the subject
     for (std::size_t t = c.subject ? 0 : 1; t < c.times.size(); ++t) timeSaid += c.times[t].second;
@@ -1543,6 +1566,8 @@ std::string ClauseReader::Write(Clause& c) {
     } else if (c.objects.size() == 1 && c.objectIsNumber && c.subject && (c.subject->person || c.subject->pronoun) &&
                c.subject->head != "it") {
       verbPart += c.objects.front() + "岁";  // she was five: 她五岁
+    } else if (c.objects.size() == 1 && c.objectHead == "home" && c.objects.front() == "家") {
+      verbPart += "在家" + Joined(c.afterVerb);  // I'll be home tonight: 在家
     } else if (c.objects.size() == 1 && c.objectIsAge && !vg.negated) {
       verbPart += c.objects.front() + Joined(c.afterVerb);  // he is ten years old: 他十岁
     } else if (!c.objects.empty()) {

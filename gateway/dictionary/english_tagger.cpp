@@ -153,6 +153,8 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
     if (inverted->tag() == Tag::kModal || inverted->Is("do")) return verb && r.form == Form::kBase ? 8 : 0;
     if (inverted->Is("be")) {
       if (verb && (r.form == Form::kIng || r.form == Form::kPast)) return 6;
+      // Is the meeting on Friday?: a preposition with its noun, not an adjective (on: 开着)
+      if (tag == Tag::kAdjective && unit.Can(Tag::kPreposition) && next && next->tag() != Tag::kMark) return 0;
       if (tag == Tag::kAdjective) return 6;
       return verb ? -6 : 0;
     }

@@ -269,6 +269,11 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"How old are you?", "你多大？"},
       {"How tall is he?", "他多高？"},
       {"How big is the room?", "房间多大？"},
+      {"Why didn't you call me?", "你为什么没打电话给我？"},  // the negation after the subject
+      {"Don't you like it?", "你不喜欢它吗？"},
+      {"Is the meeting on Friday?", "会议是周五吗？"},  // what follows be's subject is not its own
+      {"Is the book on the table?", "书在桌子上吗？"},
+      {"Will you be home tonight?", "你今晚会在家吗？"},  // be home: 在家
   };
   EXPECT_CASES(cases);
 }
@@ -364,6 +369,8 @@ TEST(EnglishTest, NegationIsBuMeiOrBie) {
       {"The room is not ready.", "房间没准备好。"},
       {"I am not sick.", "我没病。"},
       {"She is sick.", "她病了。"},
+      {"He was interested in art.", "他对艺术感兴趣。"},  // a phrase around its object, a state
+      {"She is proud of her son.", "她为儿子感到自豪。"},
       {"My wallet is missing.", "我的钱包不见了。"},  // an adjective in -ing that ends the clause
       {"A missing boy.", "一个失踪的男孩。"},
   };
