@@ -380,6 +380,12 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
                     u.reading.file != kVerbChange;
       continue;
     }
+    // the blue one: a colour read as a noun describes the one
+    if (nouns.empty() && IsNounLike(u) && u.Can(Tag::kAdjective) && i + 1 < end && units_[i + 1].word == "one" &&
+        units_[i + 1].tag() == Tag::kNumber && (determiner || definite || indefinite)) {
+      adjectives.push_back(SenseAt(i).chinese);
+      continue;
+    }
     if (IsNounLike(u) || (tag == Tag::kTime && i + 1 < end && IsNounLike(units_[i + 1]))) {
       nouns.push_back(i);
       // A possessive 's makes all so far the possessor of what follows: Tom's book.
@@ -617,9 +623,9 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
     std::string joined;
     for (const std::string& a : adjectives) joined += a;
     out += joined;
-    // 新政策 but 美丽的花园; an ordinal never: 第一季度.
+    // 新政策 but 美丽的花园; an ordinal or a word with its measure never: 第一季度, 下一个.
     if ((oneLast || Characters(adjectives.back()) >= 2) && !joined.ends_with("的") &&
-        !adjectives.back().starts_with("第") && !(purposeLast && !headless)) {
+        !adjectives.back().starts_with("第") && !joined.ends_with("个") && !(purposeLast && !headless)) {
       out += "的";
     }
   }

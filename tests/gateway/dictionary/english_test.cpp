@@ -413,6 +413,9 @@ TEST(EnglishTest, ModifiersGoBeforeTheirNounWithDe) {
       {"a new policy", "一项新政策"},
       {"about 60% of the staff", "大约60%的员工"},
       {"Ms. Chen is my teacher.", "陈女士是我的老师。"},
+      {"I like the blue one.", "我喜欢蓝色的。"},  // a colour before one describes it
+      {"Do you have a black one?", "你有一个黑色的吗？"},
+      {"The next train leaves at ten.", "下一个火车十点出发。"},  // no 的 after a measure word
   };
   EXPECT_CASES(cases);
 }
