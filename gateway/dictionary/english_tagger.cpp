@@ -228,6 +228,9 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
          }))) {
       return 7;
     }
+    // She still lives here: an adverb between the subject and a word that may be its
+    // verb, not a rare verb (still: to calm).
+    if (tag == Tag::kAdverb && IsSubjectPronoun(*prev) && next && next->Can(Tag::kVerb) && r.weight >= 100) return 7;
     // After a singular noun a verb's -s is all but certain: the app crashes.
     if (verb && r.form == Form::kThird && singular) return 6;
     if ((verb && finite) || tag == Tag::kModal) return p == Tag::kNoun ? 4 : 8;

@@ -110,6 +110,9 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       {"She drank three glasses of water.", "她喝了三杯水。"},
       {"A glass of water, please.", "一杯水。"},
       {"Please enter a valid email address.", "请输入一个有效的电子邮件地址。"},  // enter text: 输入
+      {"She still lives in Paris.", "她还住在巴黎。"},  // a common adverb after the subject, not a rare verb
+      {"She walks to school every day.", "她每天走路去学校。"},  // walk to a place: on foot, 走路去
+      {"Let us walk.", "我们散步吧。"},
       // People move house (搬); a thing moves (移动).
       {"We moved to Shanghai in 2019.", "我们2019年搬到了上海。"},
       {"The company moved to a new office.", "公司搬到了新办公室。"},
