@@ -50,6 +50,7 @@ TEST(EnglishTest, PhrasesAndInterfaceStringsGoWhole) {
       {"Thank you.", "谢谢。"},
       {"Select all", "全选"},                    // a software interface's string
       {"File not found", "找不到文件"},
+      {"Invalid username or password.", "用户名或密码无效。"},
       {"Save changes?", "保存更改？"},           // its question mark kept in Chinese
       {"Loading...", "正在加载……"},
       {"e-mail", "电子邮件"},                    // a phrase with a hyphen
@@ -390,6 +391,7 @@ TEST(EnglishTest, AdjectivePredicatesNeedNoBe) {
       {"Is it safe to walk at night?", "晚上散步很安全吗？"},  // the infinitive is the subject
       {"She was five.", "她五岁。"},                           // an age
       {"Tom is older than me.", "汤姆比我大。"},               // old of a person: 大
+      {"The code is invalid.", "代码无效。"},  // a verdict, no 很
   };
   EXPECT_CASES(cases);
 }
