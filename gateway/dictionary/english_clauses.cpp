@@ -1576,6 +1576,12 @@ std::string ClauseReader::Write(Clause& c) {
       verbPart += (price ? "" : "是") + Joined(c.objects) + Joined(c.afterVerb);
     } else if (!c.afterVerb.empty()) {
       verbPart += Joined(c.afterVerb);
+    } else if (c.places.empty() && c.beforeVerb.size() == 1 && c.beforeVerb.front().starts_with("离") &&
+               c.beforeVerb.front().ends_with("很远") && vg.modal == kNone) {
+      // far from here: 离这里很远 is the predicate itself; not far: 离这里不远
+      std::string distance = c.beforeVerb.front();
+      if (vg.negated) distance = distance.substr(0, distance.size() - std::string_view("很远").size()) + "不远";
+      verbPart = distance;
     } else if (c.places.empty() && !c.beforeVerb.empty() && !vg.negated && vg.modal == kNone) {
       // It's about the project, this is for you: 是关于项目的, 是给你的
       verbPart = "是" + verbPart + "的";

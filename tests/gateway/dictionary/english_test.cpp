@@ -237,6 +237,8 @@ TEST(EnglishTest, PhrasesTakeTheirChinesePlaces) {
       {"We often play football on Saturdays.", "我们每周六经常踢足球。"},  // a day before often
       {"I usually get up at seven.", "我通常七点起床。"},                  // a clock time after it
       {"I will not be able to come.", "我无法来。"},
+      {"Is the station far from here?", "车站离这里很远吗？"},  // far from after be: the predicate
+      {"The hotel is not far from the beach.", "酒店离海滩不远。"},
   };
   EXPECT_CASES(cases);
 }
