@@ -571,6 +571,15 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   }
   if (headSense.Has("time") ||
       (np.file == kNounTime && !headless && !headSense.Has("place") && !headSense.Has("notime"))) {
+    // for hours, for years: a length of time of no count said, 几个小时, 几年
+    static constexpr std::string_view kLengths[] = {"minute", "hour", "day", "week", "month", "year"};
+    const bool some = np.plural && count < 0 && numberText.empty() && !determiner && !definite && !indefinite &&
+                      possessor.empty() && adjectives.empty() &&
+                      std::find(std::begin(kLengths), std::end(kLengths), np.head) != std::end(kLengths);
+    if (some) {
+      numberText = "几";
+      count = 3;  // some few: counted with its measure word
+    }
     if (count >= 0 || (indefinite && !np.plural)) {
       // a week: a length of time, 一个星期
       counted = true;

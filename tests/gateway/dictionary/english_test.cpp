@@ -315,6 +315,10 @@ TEST(EnglishTest, PerfectProgressiveSaysHowLongWithLe) {
       {"She's been learning the piano since she was five.", "她自从她五岁以来一直在学习钢琴。"},  // 's before been: has
       {"She studied hard.", "她努力地学习了。"},  // last after a verb: an adverb
       {"Keep quiet.", "保持很安静。"},            // after a linking verb: still an adjective
+      // hours, years with no count: some, 几个小时, 几年
+      {"We talked for hours.", "我们谈了几个小时。"},
+      {"They have lived here for years.", "他们在这里住了几年。"},
+      {"I have not seen him for months.", "我几个月没看到他。"},
   };
   EXPECT_CASES(cases);
 }
