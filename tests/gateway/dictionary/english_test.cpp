@@ -154,6 +154,8 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"Excuse me, where is the station?", "请问，车站在哪里？"},  // excuse me before a question
       {"Excuse me.", "打扰一下。"},
       {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
+      {"We went to lunch.", "我们去吃午饭了。"},  // go to a meal: 去吃
+      {"We went out for dinner.", "我们出去吃晚饭了。"},
       {"Thank you for coming.", "感谢您来。"},  // thanks for what the one thanked did
       {"Thanks for letting me know.", "谢谢你告诉我。"},
       {"Is it in stock?", "有货吗？"},            // a phrase as a predicate takes no 很
