@@ -1049,6 +1049,19 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       }
       continue;
     }
+    if (!c.predicate.empty() && c.objects.empty() && c.hasVerb && mode_ != Mode::kRelative && OpensClause(i, end)) {
+      // sure you want to, glad you came: what the feeling is about, a clause
+      std::size_t k = i;
+      ClauseReader inner(g_, Mode::kMain, false);
+      std::string about = inner.Read(k, end);
+      // Are you sure you want to quit: 你确定要退出吗, the wish is the subject's own
+      const std::string wants = (c.subject ? c.subject->chinese : "") + "想要";
+      if (c.subject && about.starts_with(wants)) about = "要" + about.substr(wants.size());
+      c.predicate += about;
+      c.infinitive = true;
+      i = k;
+      continue;
+    }
     if (g_.StartsNounPhrase(i, end)) {
       std::size_t k = i;
       const std::size_t npStart = i;

@@ -292,6 +292,10 @@ void TagUnits(std::vector<Unit>& units) {
       } else if (done.tag() == Tag::kVerb || done.tag() == Tag::kMark || done.tag() == Tag::kAuxiliary ||
                  done.tag() == Tag::kModal || done.tag() == Tag::kThere) {  // Is there: be is the verb
         inverted = nullptr;
+      } else if (done.tag() == Tag::kAdjective && i >= 2 &&
+                 (units[i - 2].tag() == Tag::kPronoun || units[i - 2].tag() == Tag::kNoun ||
+                  units[i - 2].tag() == Tag::kName)) {
+        inverted = nullptr;  // Are you sure you want...: be has its complement, a clause may follow
       }
     }
     Unit& unit = units[i];

@@ -282,6 +282,9 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"Is the meeting on Friday?", "会议是周五吗？"},  // what follows be's subject is not its own
       {"Is the book on the table?", "书在桌子上吗？"},
       {"Will you be home tonight?", "你今晚会在家吗？"},  // be home: 在家
+      // A clause after sure, glad: what the feeling is about; a wish of the subject's, 要.
+      {"Are you sure you want to leave?", "你确定要出发吗？"},
+      {"I am glad you came.", "我很高兴你来了。"},
   };
   EXPECT_CASES(cases);
 }
