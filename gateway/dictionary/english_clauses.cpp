@@ -1159,6 +1159,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   SenseContext context;
   context.object = c.objectHead;
   if (vg.passive && c.objectHead.empty() && c.subject) context.object = c.subject->head;  // breakfast is served
+  if (context.object.empty() && !c.durations.empty()) context.object = "time";  // takes two hours: 需要
   context.subject = c.subject ? std::string_view(c.subject->head) : std::string_view();
   context.hasObject = !c.objects.empty() || vg.passive;
   context.subjectPerson = c.subject && (c.subject->person || c.subject->pronoun) && c.subject->head != "it";

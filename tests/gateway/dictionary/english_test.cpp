@@ -537,6 +537,9 @@ TEST(EnglishTest, NumbersDatesTimesAndMoney) {
       {"Check-out time is 11 am.", "退房时间是上午11点。"},
       {"It was cold yesterday.", "昨天很冷。"},
       {"He is 30 years old.", "他30岁。"},
+      {"The flight takes about 12 hours.", "航班需要大约12个小时。"},  // take a length of time: 需要
+      {"The trip took three days.", "旅行需要三天。"},
+      {"The temperature will reach 35 degrees.", "气温将达到35度。"},
   };
   EXPECT_CASES(cases);
 }
