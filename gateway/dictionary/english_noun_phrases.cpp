@@ -305,6 +305,7 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   std::vector<std::size_t> nouns;
   std::string degree;
   bool standsIn = false;    // "one" in place of the noun: the old one
+  bool halfAfterCount = false;  // two and a half hours
   bool purposeLast = false; // the last modifier is a gerund of purpose: charging stations
   std::size_t segment = i;  // where the words after the last possessor start
   int determiners = 0;      // all the, all my: two at most
@@ -349,6 +350,12 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
     if (tag == Tag::kNumber && nouns.empty() && numberText.empty()) {
       numberText = u.chinese;
       count = u.count;
+      // two and a half hours: 两个半小时, the half after the count's measure word
+      if (IsWord(units_, i + 1, end, "and") && IsWord(units_, i + 2, end, "a") && IsWord(units_, i + 3, end, "half") &&
+          i + 4 < end && IsNounLike(units_[i + 4])) {
+        halfAfterCount = true;
+        i += 3;
+      }
       continue;
     }
     if (tag == Tag::kAdverb && nouns.empty()) {
@@ -447,7 +454,7 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
     if (headUnit.tag() == Tag::kTime) np.time = true;
   }
   // an hour and a half: 一个半小时
-  bool half = false;
+  bool half = halfAfterCount;
   if (!headless && IsWord(units_, i, end, "and") && IsWord(units_, i + 1, end, "a") &&
       IsWord(units_, i + 2, end, "half")) {
     half = true;
@@ -627,7 +634,9 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   if (one && !oneLast) out += "一";
   if ((needsMeasure && !(determiner && !determiner->measure)) || halfOf) out += measure;
   std::size_t countEnd = indefinite && count < 0 && numberText.empty() ? out.size() : countAt;
-  if (half) out += "半";
+  // a noun counted without a measure word has its half after it: 三年半
+  const bool halfAfterHead = half && measure.empty();
+  if (half && !halfAfterHead) out += "半";
   if (!adjectives.empty()) {
     std::string joined;
     for (const std::string& a : adjectives) joined += a;
@@ -651,6 +660,7 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   }
   for (const std::string& m : modifiers) Append(out, m);
   Append(out, headChinese);
+  if (halfAfterHead) out += "半";
   Append(out, title);
   // People in the plural that are known ones take 们: the students, my friends.
   if (np.plural && np.person && count < 0 && !determiner && definite && possessor.empty() &&

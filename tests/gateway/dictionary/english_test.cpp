@@ -539,6 +539,9 @@ TEST(EnglishTest, NumbersDatesTimesAndMoney) {
       {"He is 30 years old.", "他30岁。"},
       {"The flight takes about 12 hours.", "航班需要大约12个小时。"},  // take a length of time: 需要
       {"The trip took three days.", "旅行需要三天。"},
+      {"two and a half hours", "两个半小时"},  // a half after the count: after its measure word
+      {"three and a half years", "三年半"},      // or after a noun counted without one
+      {"a year and a half", "一年半"},
       {"The temperature will reach 35 degrees.", "气温将达到35度。"},
   };
   EXPECT_CASES(cases);
