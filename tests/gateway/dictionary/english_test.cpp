@@ -542,6 +542,9 @@ TEST(EnglishTest, NumbersDatesTimesAndMoney) {
       {"two and a half hours", "两个半小时"},  // a half after the count: after its measure word
       {"three and a half years", "三年半"},      // or after a noun counted without one
       {"a year and a half", "一年半"},
+      {"The train arrives at a quarter past ten.", "火车十点一刻到达。"},  // clock times in words
+      {"I left at half past six.", "我六点半出发了。"},
+      {"a quarter to nine", "差一刻九点"},
       {"The temperature will reach 35 degrees.", "气温将达到35度。"},
   };
   EXPECT_CASES(cases);
