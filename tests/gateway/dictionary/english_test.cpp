@@ -141,6 +141,8 @@ TEST(EnglishTest, CommonVocabularyHasItsUsualChinese) {
       {"Red is my favourite colour.", "红色是我的最喜欢的颜色。"},  // the subject, not an adjective
       {"I apologise for the delay.", "我为延误道歉。"},  // British spellings take the American's senses
       {"Please analyse the data.", "请分析数据。"},
+      {"We had a birthday party.", "我们有一个生日聚会。"},  // a party is a gathering, 聚会
+      {"The ruling party won the election.", "执政党赢得了选举。"},  // unless a political one
   };
   EXPECT_CASES(cases);
 }
