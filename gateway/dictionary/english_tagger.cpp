@@ -141,6 +141,8 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
     }
     if (verb || tag == Tag::kModal) return -8;
   }
+  // let us book, let me know: after let and its object, the verb
+  if (p == Tag::kPronoun && before && before->Is("let") && verb && r.form == Form::kBase) return 8;
   if (p == Tag::kModal || (p == Tag::kTo && prev->Is("to")) ||
       (p == Tag::kNegation && before && (before->tag() == Tag::kModal || before->Is("do")))) {
     if (verb && r.form == Form::kBase) return 8;

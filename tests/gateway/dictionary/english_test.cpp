@@ -143,6 +143,8 @@ TEST(EnglishTest, CommonVocabularyHasItsUsualChinese) {
       {"Please analyse the data.", "请分析数据。"},
       {"We had a birthday party.", "我们有一个生日聚会。"},  // a party is a gathering, 聚会
       {"The ruling party won the election.", "执政党赢得了选举。"},  // unless a political one
+      {"Let's book a table.", "我们预订一张桌子吧。"},  // after let us, a verb
+      {"The video won't play.", "视频不会播放。"},  // a video plays: 播放
   };
   EXPECT_CASES(cases);
 }
