@@ -176,11 +176,17 @@ bool SaysTimeAhead(const std::vector<std::pair<int, std::string>>& times) {
   return false;
 }
 
+// went black, turned red, became famous, grew old: a verb of becoming, 变 before the
+// adjective.
+bool BecomesWith(const Unit& verb) {
+  return verb.Is("go") || verb.Is("turn") || verb.Is("become") || verb.Is("grow");
+}
+
 // get cold, getting dark: get before an adjective says the subject's change of state
 // (冷了, 越来越暗了), no verb of its own.
 bool SaysChange(const Unit* main, const Clause& c) {
-  return main && main->Is("get") && !c.predicate.empty() && c.objects.empty() && !c.too && !c.verb.negated &&
-         c.verb.modal == kNone;
+  return main && (main->Is("get") || BecomesWith(*main)) && !c.predicate.empty() && c.objects.empty() && !c.too &&
+         !c.verb.negated && c.verb.modal == kNone;
 }
 
 // Chinese joined from pieces.
@@ -1282,7 +1288,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   }
   if (isHave && !vg.perfect) verb = "有";
   if (cannotForm) verb = std::string(cannot);
-  if (change) verb.clear();
+  if (change) verb = main && BecomesWith(*main) && !vg.progressive ? "变" : "";
   // Can I have the bill: 要
   if (isHave && c.yesNo && vg.modal != kNone && c.subject && (c.subject->head == "i" || c.subject->head == "we")) {
     verb = "要";
@@ -1393,6 +1399,8 @@ std::string ClauseReader::WriteVerb(Clause& c) {
         if (first == second) predicate = first;
       }
       if (predicate.starts_with(kMore)) predicate.erase(0, kMore.size());
+      constexpr std::string_view kDe = "的";  // went black: 变黑色了, no 的
+      if (predicate.ends_with(kDe) && predicate.size() > kDe.size()) predicate.resize(predicate.size() - kDe.size());
     }
     out += (c.predicateNeedsNothing || c.too || change ? "" : "很") + (c.too ? "太" + predicate + "了" : predicate);
     if (change && aspect.empty()) out += "了";

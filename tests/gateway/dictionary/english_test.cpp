@@ -206,6 +206,10 @@ TEST(EnglishTest, ItThatNamesNothingIsUnsaid) {
       {"I'm getting tired.", "我越来越累了。"},
       {"It's getting colder and colder.", "越来越冷了。"},
       {"It got cold last night.", "昨晚冷了。"},
+      {"The screen went black.", "屏幕变黑色了。"},  // a verb of becoming: 变
+      {"She became famous.", "她变有名了。"},
+      {"He became a doctor.", "他成为了一名医生。"},  // becoming a noun: the verb's own
+      {"The meeting went well.", "会议进展顺利了。"},
       {"She got a new job.", "她得到了一个新工作。"},  // get with an object: a verb
       {"It is ten o'clock.", "十点了。"},
       {"It's not your fault.", "不是你的错。"},
