@@ -333,10 +333,12 @@ bool ClauseReader::ReadVerbGroup(std::size_t& i, std::size_t end, VerbGroup& vg)
     } else if (u.tag() == Tag::kAuxiliary) {
       std::size_t k = i + 1;
       while (k < end && (units_[k].tag() == Tag::kNegation || units_[k].tag() == Tag::kAdverb)) ++k;
-      const bool verbNext = k < end && (units_[k].tag() == Tag::kVerb || units_[k].tag() == Tag::kAuxiliary) &&
-                            (u.Is("do") ? units_[k].form() == Form::kBase
-                             : u.Is("have") ? units_[k].form() == Form::kPast
-                                            : units_[k].form() == Form::kIng || units_[k].form() == Form::kPast);
+      const bool verbNext = (k < end && (units_[k].tag() == Tag::kVerb || units_[k].tag() == Tag::kAuxiliary) &&
+                             (u.Is("do") ? units_[k].form() == Form::kBase
+                              : u.Is("have") ? units_[k].form() == Form::kPast
+                                             : units_[k].form() == Form::kIng || units_[k].form() == Form::kPast)) ||
+                            // don't have to: do supports a modal phrase
+                            (u.Is("do") && k < end && units_[k].tag() == Tag::kModal && units_[k].decided);
       if (verbNext) {
         auxiliaries.push_back(i);
         ++i;
@@ -1178,9 +1180,12 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   const bool isBe = main && main->Is("be") && !vg.passive && !vg.progressive;
   const bool isHave = main && main->Is("have") && !main->decided;
   std::string modal = ModalChinese(c);
-  // won't be able to, not able to: 无法
+  // won't be able to, not able to: 无法; don't have to, don't need to: 不用
   const bool unable = vg.negated && !vg.never && vg.modal != kNone && units_[vg.modal].Is("be able to");
   if (unable) modal = "无法";
+  const bool needless = vg.negated && !vg.never && vg.modal != kNone &&
+                        (units_[vg.modal].Is("have to") || units_[vg.modal].Is("need to"));
+  if (needless) modal = "不用";
   // can't find: the verb's own form, 找不到
   const std::string_view cannot = sense.Value("cannot");
   const bool cannotForm = vg.negated && !vg.never && !cannot.empty() && vg.modal != kNone &&
@@ -1189,7 +1194,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
 
   // Negation.
   std::string negation;
-  if (vg.negated && !unable && !cannotForm) {
+  if (vg.negated && !unable && !cannotForm && !needless) {
     if (vg.never) {
       negation = vg.past || vg.perfect ? "从来没" : "从不";
     } else if (c.imperative) {
@@ -1326,6 +1331,13 @@ std::string ClauseReader::WriteVerb(Clause& c) {
     std::string inside = Joined(objects);
     objects.clear();
     verb = verb.substr(0, gap) + inside + verb.substr(gap + std::string_view("…").size());
+  }
+  // What do you think about the plan: 你觉得计划怎么样, an opinion asked
+  // and alone, What do you think: 你怎么看
+  if (main && (main->Is("think") || main->Is("think about") || main->Is("think of")) && c.wh && !vg.negated &&
+      !objects.empty() && objects.size() <= 2 && objects.back() == "什么") {
+    verb = objects.size() == 2 ? "觉得" : "怎么看";
+    objects = objects.size() == 2 ? std::vector<std::string>{objects.front() + "怎么样"} : std::vector<std::string>{};
   }
   // What did the minister say: what was said is asked, 说.
   if (sense.Has("reports") && c.wh) verb = "说";

@@ -158,6 +158,8 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"Excuse me, where is the station?", "请问，车站在哪里？"},  // excuse me before a question
       {"Excuse me.", "打扰一下。"},
       {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
+      {"See you next week.", "下周见。"},
+      {"Good luck!", "祝你好运！"},
       {"We went to lunch.", "我们去吃午饭了。"},  // go to a meal: 去吃
       {"We went out for dinner.", "我们出去吃晚饭了。"},
       {"Thank you for coming.", "感谢您来。"},  // thanks for what the one thanked did
@@ -292,6 +294,10 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"Will you be home tonight?", "你今晚会在家吗？"},  // be home: 在家
       // A clause after sure, glad: what the feeling is about; a wish of the subject's, 要.
       {"Are you sure you want to leave?", "你确定要出发吗？"},
+      // An opinion asked: 觉得…怎么样, 怎么看.
+      {"What do you think about the new design?", "你觉得新设计怎么样？"},
+      {"What do you think of my plan?", "你觉得我的计划怎么样？"},
+      {"What do you think?", "你怎么看？"},
       {"I am glad you came.", "我很高兴你来了。"},
   };
   EXPECT_CASES(cases);
@@ -380,6 +386,8 @@ TEST(EnglishTest, NegationIsBuMeiOrBie) {
       {"I have not finished yet.", "我还没完成。"},
       {"He never eats meat.", "他从不吃肉。"},
       {"I don't have a car.", "我没有车。"},
+      {"You don't have to come.", "你不用来。"},  // no need: 不用
+      {"You do not need to pay.", "你不用付款。"},
       // A perfect says what has not happened, whatever the verb: 没, though see and wait are states.
       {"She hasn't heard the news.", "她还没听到新闻。"},
       {"He hasn't been waiting long.", "他没等很久。"},
