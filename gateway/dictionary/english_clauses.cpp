@@ -473,6 +473,12 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
       break;
     }
   }
+  // talk to you, speak to the manager: with the person, 跟你谈谈
+  if (p.Is("to") && (np->person || np->pronoun) && c.verb.main != kNone &&
+      (units_[c.verb.main].Is("talk") || units_[c.verb.main].Is("speak"))) {
+    c.beforeVerb.push_back("跟" + np->chinese);
+    return;
+  }
   // "it" after a preposition is understood in Chinese: don't worry about it.
   if (np->head == "it") return;
   // for your birthday, in my car: the subject's own thing needs no owner (你生日, 在车里)

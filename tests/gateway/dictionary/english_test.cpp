@@ -145,6 +145,9 @@ TEST(EnglishTest, CommonVocabularyHasItsUsualChinese) {
       {"The ruling party won the election.", "执政党赢得了选举。"},  // unless a political one
       {"Let's book a table.", "我们预订一张桌子吧。"},  // after let us, a verb
       {"The video won't play.", "视频不会播放。"},  // a video plays: 播放
+      {"I want to talk to you.", "我想要跟你谈。"},  // talk to a person: with them, 跟
+      {"Can I speak to the manager?", "我可以跟经理说话吗？"},
+      {"Please stop talking.", "请别说话了。"},
   };
   EXPECT_CASES(cases);
 }
