@@ -681,7 +681,8 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       VerbGroup vg;
       std::size_t v = k;
       const bool rest = v < end && (units_[v].tag() == Tag::kVerb || units_[v].tag() == Tag::kAuxiliary ||
-                                    units_[v].tag() == Tag::kNegation || units_[v].tag() == Tag::kAdverb);
+                                    units_[v].tag() == Tag::kNegation || units_[v].tag() == Tag::kAdverb ||
+                                    (units_[aux].Is("do") && units_[v].tag() == Tag::kModal));  // Do I need to
       if (rest) {
         // Read "aux + rest" as if they stood together: move the auxiliary next to them.
         std::rotate(units_.begin() + static_cast<std::ptrdiff_t>(aux), units_.begin() + static_cast<std::ptrdiff_t>(aux + 1),

@@ -163,6 +163,7 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
       {"See you next week.", "下周见。"},
       {"Good luck!", "祝你好运！"},
+      {"I lost my way.", "我迷路了。"},
       {"We went to lunch.", "我们去吃午饭了。"},  // go to a meal: 去吃
       {"We went out for dinner.", "我们出去吃晚饭了。"},
       {"Thank you for coming.", "感谢您来。"},  // thanks for what the one thanked did
@@ -301,6 +302,8 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"What do you think about the new design?", "你觉得新设计怎么样？"},
       {"What do you think of my plan?", "你觉得我的计划怎么样？"},
       {"What do you think?", "你怎么看？"},
+      {"Do we have to pay?", "我们必须付款吗？"},  // do before a modal phrase asks
+      {"Does he need to come?", "他需要来吗？"},
       {"I am glad you came.", "我很高兴你来了。"},
   };
   EXPECT_CASES(cases);
