@@ -824,7 +824,9 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
         std::size_t k = i + 1;
         auto np = g_.ReadNounPhrase(k, end, false, true);
         if (np && !(k < end && IsFinite(units_[k]))) {
-          c.objects.back() += (u.Is("or") ? "或" : "和") + np->chinese;
+          // tea or coffee?: the question chooses, 还是, and takes no 吗
+          const bool choice = u.Is("or") && question_ && mode_ == Mode::kMain && !c.wh;
+          c.objects.back() += (choice ? "还是" : u.Is("or") ? "或" : "和") + np->chinese;
           i = k;
           continue;
         }
@@ -1644,7 +1646,9 @@ std::string ClauseReader::Write(Clause& c) {
   if (stoppedLe) out += "了";
   for (const std::string& a : c.after) out += a;
   if (c.letUs) out += "吧";
-  if (mode_ == Mode::kMain && (c.yesNo || (endsQuestion_ && !c.wh))) out += "吗";
+  if (mode_ == Mode::kMain && (c.yesNo || (endsQuestion_ && !c.wh)) && out.find("还是") == std::string::npos) {
+    out += "吗";
+  }
   return out;
 }
 

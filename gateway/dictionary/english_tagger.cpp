@@ -336,7 +336,10 @@ void TagUnits(std::vector<Unit>& units) {
     } else if ((unit.word == "this" || unit.word == "these" || unit.word == "those") && unit.Can(Tag::kDeterminer)) {
       // A determiner before a noun or adjective (this shirt), else a pronoun (I like this).
       const Unit* after = i + 2 < units.size() ? &units[i + 2] : nullptr;
-      const bool nounNext = next &&
+      // How much does this cost?: after an inverted do, the last word is the verb
+      const bool verbLast = prev && prev->Is("do") && prev->tag() == Tag::kAuxiliary && next && next->Can(Tag::kVerb) &&
+                            (!after || after->tag() == Tag::kMark);
+      const bool nounNext = next && !verbLast &&
                             (next->Can(Tag::kNoun) || next->Can(Tag::kName) ||
                              (next->Can(Tag::kAdjective) && after && after->Can(Tag::kNoun))) &&
                             !(next->readings.size() && (next->readings.front().tag == Tag::kAuxiliary ||

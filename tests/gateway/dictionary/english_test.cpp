@@ -303,6 +303,10 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"What do you think of my plan?", "你觉得我的计划怎么样？"},
       {"What do you think?", "你怎么看？"},
       {"Do we have to pay?", "我们必须付款吗？"},  // do before a modal phrase asks
+      {"Do you want tea or coffee?", "你想要茶还是咖啡？"},  // a choice asked: 还是, no 吗
+      {"I want tea or coffee.", "我想要茶或咖啡。"},
+      {"Cash or card?", "现金还是刷卡？"},
+      {"How much does this cost?", "这花费多少？"},  // this before the last verb is its subject
       {"Does he need to come?", "他需要来吗？"},
       {"I am glad you came.", "我很高兴你来了。"},
   };
