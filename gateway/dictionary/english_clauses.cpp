@@ -473,6 +473,11 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
       break;
     }
   }
+  // too expensive for me: in the person's eyes, 对我来说
+  if (p.Is("for") && (np->person || np->pronoun) && !c.predicate.empty() && c.objects.empty()) {
+    c.beforeVerb.push_back("对" + np->chinese + "来说");
+    return;
+  }
   // talk to you, speak to the manager: with the person, 跟你谈谈
   if (p.Is("to") && (np->person || np->pronoun) && c.verb.main != kNone &&
       (units_[c.verb.main].Is("talk") || units_[c.verb.main].Is("speak"))) {
@@ -1587,7 +1592,7 @@ std::string ClauseReader::Write(Clause& c) {
       std::string predicate = c.predicate;
       if (c.predicate.ends_with("的") && !vg.negated) {
         predicate = "是" + predicate;
-      } else if (!vg.negated && !c.predicateNeedsNothing && !c.too && verbPart.empty()) {
+      } else if (!vg.negated && !c.predicateNeedsNothing && !c.too && (verbPart.empty() || verbPart.ends_with("来说"))) {
         predicate = "很" + predicate;
       }
       if (c.too) predicate = "太" + predicate + "了";

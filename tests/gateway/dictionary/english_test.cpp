@@ -429,6 +429,8 @@ TEST(EnglishTest, AdjectivePredicatesNeedNoBe) {
       {"She was five.", "她五岁。"},                           // an age
       {"Tom is older than me.", "汤姆比我大。"},               // old of a person: 大
       {"The code is invalid.", "代码无效。"},  // a verdict, no 很
+      {"This is too expensive for me.", "这对我来说太贵了。"},  // for a person: in their eyes
+      {"It is hard for me.", "对我来说很难。"},
   };
   EXPECT_CASES(cases);
 }
