@@ -51,6 +51,7 @@ TEST(EnglishTest, PhrasesAndInterfaceStringsGoWhole) {
       {"Select all", "全选"},                    // a software interface's string
       {"File not found", "找不到文件"},
       {"Invalid username or password.", "用户名或密码无效。"},
+      {"Stock markets rose for the third day in a row.", "股市第三天连续上涨了。"},  // in a row: 连续
       {"Save changes?", "保存更改？"},           // its question mark kept in Chinese
       {"Loading...", "正在加载……"},
       {"e-mail", "电子邮件"},                    // a phrase with a hyphen
