@@ -845,7 +845,12 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
         ClauseReader inner(g_, Mode::kEmbedded, false);
         const std::string vp = inner.Read(k, end);
         if (!vp.empty()) {
-          c.after.push_back((u.Is("or") ? "或者" : "并") + vp);
+          // Clear your cache and reload the page: one order after another, 然后
+          const bool orders = u.Is("and") && mode_ == Mode::kMain && !c.subject && !question_ && c.verb.main != kNone &&
+                              units_[c.verb.main].form() == Form::kBase && c.verb.modal == kNone;
+          // and one that follows at once: come and see us, 来看我们
+          const bool atOnce = c.objects.empty() && c.afterVerb.empty() && c.places.empty() && c.afterPlaces.empty();
+          c.after.push_back((u.Is("or") ? "或者" : orders ? (atOnce ? "" : "，然后") : "并") + vp);
           i = k;
           continue;
         }

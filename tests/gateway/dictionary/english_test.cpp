@@ -475,6 +475,10 @@ TEST(EnglishTest, InfinitivesAndClausesJoin) {
       {"The minister said the new law would help.", "部长表示，新法律会有帮助。"},  // a clause without that
       {"I'll send you the report.", "我会给你发送报告。"},  // a verb that gives: the person with 给
       {"Can I have the bill, please?", "我可以要账单吗？"},
+      // Orders one after another: 然后, or nothing where the second follows at once.
+      {"Clear your cache and reload the page.", "清除缓存，然后重新加载页面。"},
+      {"Come and see us!", "来看到我们！"},
+      {"Could you review the draft and add your comments?", "你能审查草案并添加你的评论吗？"},
   };
   EXPECT_CASES(cases);
 }
