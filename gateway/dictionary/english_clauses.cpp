@@ -295,6 +295,7 @@ class ClauseReader {
   Mode mode_;
   bool question_;
   bool askedInside_;            // a question inside a clause: where he went
+  std::string outerSubject_;    // an infinitive's: the subject of the clause around it (forgot to bring my wallet)
   bool endsQuestion_ = false;  // the clause runs to the question mark
 };
 
@@ -396,11 +397,11 @@ bool ClauseReader::ReadVerbGroup(std::size_t& i, std::size_t end, VerbGroup& vg)
 bool ClauseReader::OwnedBySubject(const Clause& c, const NounPhrase& np) const {
   if (np.possessive.empty() || np.unpossessed.empty()) return false;
   // An order's your (Enter your password: 输入密码), but not thank you for your help.
-  if (!c.subject) {
+  if (!c.subject && outerSubject_.empty()) {
     const bool thanks = c.verb.main != kNone && units_[c.verb.main].word.find("you") != std::string::npos;
     return np.possessive == "your" && mode_ == Mode::kMain && !thanks;
   }
-  const std::string& s = c.subject->head;
+  const std::string& s = c.subject ? c.subject->head : outerSubject_;
   return (np.possessive == "my" && s == "i") || (np.possessive == "your" && s == "you") ||
          (np.possessive == "our" && s == "we") || (np.possessive == "his" && s == "he") ||
          (np.possessive == "her" && s == "she") || (np.possessive == "their" && s == "they");
@@ -922,6 +923,7 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       ++i;
       std::size_t k = i;
       ClauseReader inner(g_, Mode::kEmbedded, false);
+      if (c.subject && c.subject->pronoun) inner.outerSubject_ = c.subject->head;
       const std::string vp = inner.Read(k, end);
       i = k;
       if (c.hasVerb) {

@@ -198,6 +198,9 @@ TEST(EnglishTest, WhatChineseLeavesUnsaid) {
       {"She lost her keys.", "她丢了钥匙。"},           // her after she: her own
       {"They sold their house.", "他们卖了房子。"},
       {"He sold her car.", "他卖了她的车。"},
+      {"She wants to sell her car.", "她想要卖车。"},  // in an infinitive, the subject around it
+      {"I want to see your photos.", "我想要看到你的照片。"},
+      {"She brought a cake.", "她带了一块蛋糕。"},  // a person brings: 带
       // inside, outside with no noun: a place
       {"We stayed inside.", "我们待在里面了。"},
       {"Please wait outside.", "请在外面等。"},
