@@ -954,8 +954,14 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       if (mode_ == Mode::kRelative) break;
       std::size_t k = i;
       ClauseReader inner(g_, Mode::kEmbedded, false, true);
-      const std::string asked = inner.Read(k, end);
+      std::string asked = inner.Read(k, end);
       if (k > i + 1) {
+        // He asked me where I lived: 他问我住在哪里, the one asked said once, and no 了
+        if (c.objects.size() == 1 && c.firstObjectPerson && asked.starts_with(c.objects.front()) &&
+            !asked.substr(c.objects.front().size()).starts_with("们")) {
+          asked.erase(0, c.objects.front().size());
+        }
+        c.infinitive = true;
         c.objects.push_back(asked);
         i = k;
         continue;

@@ -308,6 +308,9 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"What do you think?", "你怎么看？"},
       {"Do we have to pay?", "我们必须付款吗？"},  // do before a modal phrase asks
       {"Do you want tea or coffee?", "你想要茶还是咖啡？"},  // a choice asked: 还是, no 吗
+      // A question inside: the one asked is said once, and the asking takes no 了.
+      {"He asked me where I lived.", "他问我住在哪里。"},
+      {"She asked us what we wanted.", "她问我们想要什么。"},
       {"I want tea or coffee.", "我想要茶或咖啡。"},
       {"Cash or card?", "现金还是刷卡？"},
       {"How much does this cost?", "这花费多少？"},  // this before the last verb is its subject
