@@ -1530,6 +1530,14 @@ std::string ClauseReader::Write(Clause& c) {
     for (const std::string& a : c.after) out += a;
     return out;
   }
+  // I am writing to confirm...: a letter's purpose, 特此来信确认…
+  if (main && main->Is("write") && vg.progressive && !vg.negated && c.subject &&
+      (c.subject->head == "i" || c.subject->head == "we") && c.objects.empty() && c.afterVerb.size() == 1 &&
+      c.afterVerb.front() == c.infinitiveText && !c.infinitiveText.empty() && mode_ == Mode::kMain && !question_) {
+    Append(out, "特此来信" + c.infinitiveText);
+    for (const std::string& a : c.after) out += a;
+    return out;
+  }
   // It takes two hours to get there: 到那里需要两个小时. The infinitive is the subject.
   if (c.subject && c.subject->head == "it" && main && main->Is("take") && !c.infinitiveText.empty()) {
     const auto at = std::find(c.afterVerb.begin(), c.afterVerb.end(), c.infinitiveText);

@@ -163,6 +163,8 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"Excuse me.", "打扰一下。"},
       {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
       {"See you next week.", "下周见。"},
+      {"I'm writing to confirm the booking.", "特此来信确认预订。"},  // a letter's purpose
+      {"She is writing a letter.", "她正在写一封信。"},
       {"Good luck!", "祝你好运！"},
       {"I lost my way.", "我迷路了。"},
       {"We went to lunch.", "我们去吃午饭了。"},  // go to a meal: 去吃
