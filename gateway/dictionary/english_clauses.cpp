@@ -628,7 +628,8 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
     } else if (units_[i].Is("excuse me") && question_) {
       c.front.push_back("请问，");  // Excuse me, where is...: asking
     } else {
-      const bool more = i + 1 < end && units_[i + 1].tag() != Tag::kMark;
+      // I'm afraid I can't...: 恐怕 opens the clause it qualifies, no comma after it
+      const bool more = i + 1 < end && units_[i + 1].tag() != Tag::kMark && sense.chinese != "恐怕";
       c.front.push_back(sense.chinese + (more ? "，" : ""));
     }
     ++i;

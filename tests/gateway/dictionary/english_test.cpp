@@ -164,6 +164,8 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
       {"See you next week.", "下周见。"},
       {"I'm writing to confirm the booking.", "特此来信确认预订。"},  // a letter's purpose
+      {"I'm afraid I can't come.", "恐怕我不能来。"},  // 恐怕 opens its clause, no comma
+      {"I'm afraid I won't be able to attend the workshop.", "恐怕我无法参加研讨会。"},
       {"She is writing a letter.", "她正在写一封信。"},
       {"Good luck!", "祝你好运！"},
       {"I lost my way.", "我迷路了。"},
