@@ -74,6 +74,10 @@ Sense SenseOf(const EnglishTables& tables, const Unit& unit, const SenseContext&
     Sense sense;
     sense.chinese = unit.chinese;
     sense.found = true;
+    // its notes, where the sense table has the phrase (look forward to: stative)
+    if (!unit.phrase.empty()) {
+      if (auto noted = Find(tables, unit.phrase, unit.tag(), "")) sense.notes = noted->notes;
+    }
     return sense;
   }
   const std::string_view lemma = unit.lemma();

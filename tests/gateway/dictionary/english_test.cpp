@@ -334,6 +334,7 @@ TEST(EnglishTest, TenseAndAspectBecomeParticles) {
       {"I have lived here for ten years.", "我在这里住了十年。"},
       {"I liked it.", "我喜欢它。"},  // a state takes no 了
       {"My laptop keeps freezing.", "我的笔记本电脑一直死机。"},  // keep doing: 一直
+      {"I'm looking forward to seeing you.", "我期待看到你。"},  // a phrase noted as a state: no 正在
       // A verb of aspect before a gerund: the gerund's verb is the clause's.
       {"I finished reading the book.", "我看完了书。"},  // finish doing: 完
       {"We started cooking at six.", "我们六点开始做饭。"},
