@@ -50,6 +50,7 @@ struct Clause {
   std::vector<std::string> objects;
   bool objectCounts = false;  // the object has a count or a measure word (了 goes after the verb)
   bool objectIsNumber = false;  // the object is a bare number (she was five)
+  bool objectIsAge = false;     // the object is an age (three years old: 三岁)
   bool firstObjectPerson = false;  // the first object is a person (send you the report)
   std::size_t lastObjectStart = kNone;  // where the last object noun phrase began
   std::string objectHead;
@@ -72,6 +73,9 @@ struct Clause {
   bool moreThan = false;       // more than doubled: 翻了一番多
   bool please = false;  // ..., please: 请 before an order, nothing after a subject
   bool infinitive = false;  // an infinitive or a clause follows the verb (promised to build, said that: no 了)
+  std::size_t lead = kNone;  // a verb of aspect before the gerund that became the verb (stop talking)
+  bool stopped = false;      // that verb says the action stopped: 不再…了
+  bool seems = false;        // like after a verb of seeming says what seems so (looks like rain)
   bool too = false;    // too expensive: 太贵了
   std::string degree;  // very cold: 很
   std::string whText;
@@ -111,6 +115,34 @@ bool IsBeWith(const Unit& u, std::string_view particle) {
   return std::find(std::begin(kForms), std::end(kForms), first) != std::end(kForms);
 }
 
+// A past participle that SemCor often tags as an adjective: closed, delayed, married
+// (not stolen, fired: what someone did to the subject).
+bool CommonAsAdjective(const Unit& participle) {
+  constexpr int kCommon = 5;
+  return std::any_of(participle.readings.begin(), participle.readings.end(), [](const Reading& r) {
+    return r.tag == Tag::kAdjective && r.weight >= kCommon;
+  });
+}
+
+// Verbs of seeming that "like" follows with what the subject seems to be: looks like
+// rain, sounds like a plan.
+bool SensesLike(const Unit& verb) {
+  return verb.Is("look") || verb.Is("sound") || verb.Is("seem") || verb.Is("feel") || verb.Is("smell") ||
+         verb.Is("taste");
+}
+
+// A verb of saying as it introduces what was said (she added: 她补充说), or nothing
+// where its usual sense does (said: 说, 表示).
+std::string_view ReportingChinese(const Unit& verb) {
+  static constexpr std::pair<std::string_view, std::string_view> kVerbs[] = {
+      {"add", "补充说"},  {"tell", "对…说"},  {"warn", "警告说"},  {"explain", "解释说"}, {"claim", "声称"},
+      {"insist", "坚称"}, {"confirm", "证实"}, {"state", "表示"}, {"write", "写道"},    {"report", "报道"}};
+  for (const auto& [lemma, chinese] : kVerbs) {
+    if (verb.Is(lemma)) return chinese;
+  }
+  return {};
+}
+
 // Verbs whose place phrase follows them: 住在北京, 放在桌子上.
 bool PlacesAfter(const Sense& sense) { return sense.Has("at-after"); }
 
@@ -144,11 +176,17 @@ bool SaysTimeAhead(const std::vector<std::pair<int, std::string>>& times) {
   return false;
 }
 
+// went black, turned red, became famous, grew old: a verb of becoming, 变 before the
+// adjective.
+bool BecomesWith(const Unit& verb) {
+  return verb.Is("go") || verb.Is("turn") || verb.Is("become") || verb.Is("grow");
+}
+
 // get cold, getting dark: get before an adjective says the subject's change of state
 // (冷了, 越来越暗了), no verb of its own.
 bool SaysChange(const Unit* main, const Clause& c) {
-  return main && main->Is("get") && !c.predicate.empty() && c.objects.empty() && !c.too && !c.verb.negated &&
-         c.verb.modal == kNone;
+  return main && (main->Is("get") || BecomesWith(*main)) && !c.predicate.empty() && c.objects.empty() && !c.too &&
+         !c.verb.negated && c.verb.modal == kNone;
 }
 
 // Chinese joined from pieces.
@@ -175,6 +213,21 @@ constexpr Subordinator kSubordinators[] = {
     {"even though", "即使", "", true}, {"even if", "即使", "", true}, {"by the time", "等", "的时候", true},
     {"in case", "以防", "", false},    {"as long as", "只要", "", true},
 };
+
+// Whether a clause in front has this pronoun for its subject, which the main clause
+// then leaves unsaid: 他完成作业之后，睡觉了.
+bool SaidInFront(const std::vector<std::string>& front, std::string_view pronoun) {
+  if (front.size() != 1 || pronoun.empty()) return false;
+  std::string_view clause = front.front();
+  for (const Subordinator& s : kSubordinators) {
+    if (!s.before.empty() && clause.starts_with(s.before)) {
+      clause.remove_prefix(s.before.size());
+      break;
+    }
+  }
+  return clause.starts_with(pronoun) && !clause.substr(pronoun.size()).starts_with("们") &&
+         front.front().ends_with("，");
+}
 
 // Verbs whose object does what the infinitive after it says (ask him to come, want
 // you to know), and have and take (work to do, takes an hour to get there).
@@ -230,7 +283,7 @@ class ClauseReader {
   void ReadAdverb(std::size_t& i, std::size_t end, Clause& c);
   void ReadQuestionWord(std::size_t& i, std::size_t end, Clause& c);
   // Whether the object's possessor is the subject (I lost my wallet: 我丢了钱包), which
-  // Chinese leaves unsaid; said of my, our and your only, whose owner is plain.
+  // Chinese leaves unsaid: my, our, your, and his, her, their after the same pronoun.
   bool OwnedBySubject(const Clause& c, const NounPhrase& np) const;
   void AddObject(Clause& c, const NounPhrase& np);
   std::string Write(Clause& c);
@@ -242,6 +295,7 @@ class ClauseReader {
   Mode mode_;
   bool question_;
   bool askedInside_;            // a question inside a clause: where he went
+  std::string outerSubject_;    // an infinitive's: the subject of the clause around it (forgot to bring my wallet)
   bool endsQuestion_ = false;  // the clause runs to the question mark
 };
 
@@ -280,10 +334,12 @@ bool ClauseReader::ReadVerbGroup(std::size_t& i, std::size_t end, VerbGroup& vg)
     } else if (u.tag() == Tag::kAuxiliary) {
       std::size_t k = i + 1;
       while (k < end && (units_[k].tag() == Tag::kNegation || units_[k].tag() == Tag::kAdverb)) ++k;
-      const bool verbNext = k < end && (units_[k].tag() == Tag::kVerb || units_[k].tag() == Tag::kAuxiliary) &&
-                            (u.Is("do") ? units_[k].form() == Form::kBase
-                             : u.Is("have") ? units_[k].form() == Form::kPast
-                                            : units_[k].form() == Form::kIng || units_[k].form() == Form::kPast);
+      const bool verbNext = (k < end && (units_[k].tag() == Tag::kVerb || units_[k].tag() == Tag::kAuxiliary) &&
+                             (u.Is("do") ? units_[k].form() == Form::kBase
+                              : u.Is("have") ? units_[k].form() == Form::kPast
+                                             : units_[k].form() == Form::kIng || units_[k].form() == Form::kPast)) ||
+                            // don't have to: do supports a modal phrase
+                            (u.Is("do") && k < end && units_[k].tag() == Tag::kModal && units_[k].decided);
       if (verbNext) {
         auxiliaries.push_back(i);
         ++i;
@@ -341,13 +397,14 @@ bool ClauseReader::ReadVerbGroup(std::size_t& i, std::size_t end, VerbGroup& vg)
 bool ClauseReader::OwnedBySubject(const Clause& c, const NounPhrase& np) const {
   if (np.possessive.empty() || np.unpossessed.empty()) return false;
   // An order's your (Enter your password: 输入密码), but not thank you for your help.
-  if (!c.subject) {
+  if (!c.subject && outerSubject_.empty()) {
     const bool thanks = c.verb.main != kNone && units_[c.verb.main].word.find("you") != std::string::npos;
     return np.possessive == "your" && mode_ == Mode::kMain && !thanks;
   }
-  const std::string& s = c.subject->head;
+  const std::string& s = c.subject ? c.subject->head : outerSubject_;
   return (np.possessive == "my" && s == "i") || (np.possessive == "your" && s == "you") ||
-         (np.possessive == "our" && s == "we");
+         (np.possessive == "our" && s == "we") || (np.possessive == "his" && s == "he") ||
+         (np.possessive == "her" && s == "she") || (np.possessive == "their" && s == "they");
 }
 
 void ClauseReader::AddObject(Clause& c, const NounPhrase& np) {
@@ -364,6 +421,7 @@ void ClauseReader::AddObject(Clause& c, const NounPhrase& np) {
     c.objectHead = np.head;  // the last object's: send me the contract
     c.objectCounts = true;
     c.objectIsNumber = np.head.empty() && !np.pronoun && !np.chinese.empty() && IsAsciiDigitOrNumeral(np.chinese);
+    c.objectIsAge = np.age;
   }
 }
 
@@ -372,7 +430,14 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
   std::size_t k = i + 1;
   auto np = g_.ReadNounPhrase(k, end, false, false);
   if (!np) {
-    // A preposition with no noun after it: a verb's particle (turn it off) says nothing.
+    // A preposition with no noun after it: an adverb of place (played outside while...:
+    // 在外面玩), else a verb's particle (turn it off) that says nothing.
+    Unit adverb = p;
+    adverb.reading.tag = Tag::kAdverb;
+    if (const Sense sense = SenseOf(g_.tables(), adverb, {}); !p.decided && sense.Has("place")) {
+      const bool motion = c.verb.main != kNone && units_[c.verb.main].reading.file == kVerbMotion;
+      (motion ? c.afterVerb : c.places).push_back(motion ? sense.chinese : "在" + sense.chinese);
+    }
     ++i;
     return;
   }
@@ -409,6 +474,17 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
       break;
     }
   }
+  // too expensive for me: in the person's eyes, 对我来说
+  if (p.Is("for") && (np->person || np->pronoun) && !c.predicate.empty() && c.objects.empty()) {
+    c.beforeVerb.push_back("对" + np->chinese + "来说");
+    return;
+  }
+  // talk to you, speak to the manager: with the person, 跟你谈谈
+  if (p.Is("to") && (np->person || np->pronoun) && c.verb.main != kNone &&
+      (units_[c.verb.main].Is("talk") || units_[c.verb.main].Is("speak"))) {
+    c.beforeVerb.push_back("跟" + np->chinese);
+    return;
+  }
   // "it" after a preposition is understood in Chinese: don't worry about it.
   if (np->head == "it") return;
   // for your birthday, in my car: the subject's own thing needs no owner (你生日, 在车里)
@@ -425,6 +501,10 @@ void ClauseReader::ReadPrepositional(std::size_t& i, std::size_t end, Clause& c)
     c.front.push_back(text + "，");
   } else if (slot == "agent" || (p.Is("by") && c.verb.passive && !np->duration && !np->time)) {
     c.agent = np->chinese;
+  } else if (p.Is("like") && c.verb.main != kNone && c.objects.empty() && SensesLike(units_[c.verb.main])) {
+    // looks like rain: 看起来像雨; seems like a good idea: 似乎是个好主意
+    c.afterVerb.push_back((units_[c.verb.main].Is("seem") ? "是" : "像") + np->chinese);
+    c.seems = true;
   } else if (slot == "compare") {
     c.beforeVerb.push_back(text);
   } else if (slot == "place") {
@@ -503,6 +583,14 @@ void ClauseReader::ReadQuestionWord(std::size_t& i, std::size_t end, Clause& c) 
       return;
     }
   }
+  // How tall is he, how big is the room: 多 and the adjective, 他多高
+  if (u.Is("how") && i + 2 < end && units_[i + 1].tag() == Tag::kAdjective &&
+      (units_[i + 2].tag() == Tag::kAuxiliary || units_[i + 2].tag() == Tag::kModal)) {
+    c.whText = "多" + g_.SenseAt(i + 1).chinese;
+    c.whPlace = WhPlace::kObject;
+    i += 2;
+    return;
+  }
   const Sense sense = g_.SenseAt(i);
   ++i;
   c.whText = sense.chinese;
@@ -540,7 +628,8 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
     } else if (units_[i].Is("excuse me") && question_) {
       c.front.push_back("请问，");  // Excuse me, where is...: asking
     } else {
-      const bool more = i + 1 < end && units_[i + 1].tag() != Tag::kMark;
+      // I'm afraid I can't...: 恐怕 opens the clause it qualifies, no comma after it
+      const bool more = i + 1 < end && units_[i + 1].tag() != Tag::kMark && sense.chinese != "恐怕";
       c.front.push_back(sense.chinese + (more ? "，" : ""));
     }
     ++i;
@@ -561,11 +650,30 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
     i += 2;
   }
   // An inverted question: Do you..., Can I..., Is it...
+  // Why didn't you call: the negation read after the subject, as in why did you not call.
+  if (!c.existential && i + 2 < end && (units_[i].tag() == Tag::kAuxiliary || units_[i].tag() == Tag::kModal) &&
+      mode_ == Mode::kMain && (question_ || c.wh) && units_[i + 1].tag() == Tag::kNegation &&
+      g_.StartsNounPhrase(i + 2, end)) {
+    std::size_t k = i + 2;
+    if (g_.ReadNounPhrase(k, end, true, false)) {
+      std::rotate(units_.begin() + static_cast<std::ptrdiff_t>(i + 1), units_.begin() + static_cast<std::ptrdiff_t>(i + 2),
+                  units_.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+  }
   if (!c.existential && i < end && (units_[i].tag() == Tag::kAuxiliary || units_[i].tag() == Tag::kModal) &&
       mode_ == Mode::kMain && (question_ || c.wh) && g_.StartsNounPhrase(i + 1, end)) {
     std::size_t k = i + 1;
     const std::size_t aux = i;
-    if (auto np = g_.ReadNounPhrase(k, end, true, false)) {
+    auto np = g_.ReadNounPhrase(k, end, true, false);
+    // Is the meeting on Friday?: be's subject leaves it what follows
+    if (np && !c.wh && units_[aux].Is("be") && (k >= end || units_[k].tag() == Tag::kMark)) {
+      std::size_t bare = i + 1;
+      if (auto alone = g_.ReadNounPhrase(bare, end, false, false); alone && bare < k) {
+        np = std::move(alone);
+        k = bare;
+      }
+    }
+    if (np) {
       c.subject = std::move(np);
       c.yesNo = !c.wh;
       // Could you please send...: please out of the way, to the clause's end.
@@ -580,7 +688,8 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       VerbGroup vg;
       std::size_t v = k;
       const bool rest = v < end && (units_[v].tag() == Tag::kVerb || units_[v].tag() == Tag::kAuxiliary ||
-                                    units_[v].tag() == Tag::kNegation || units_[v].tag() == Tag::kAdverb);
+                                    units_[v].tag() == Tag::kNegation || units_[v].tag() == Tag::kAdverb ||
+                                    (units_[aux].Is("do") && units_[v].tag() == Tag::kModal));  // Do I need to
       if (rest) {
         // Read "aux + rest" as if they stood together: move the auxiliary next to them.
         std::rotate(units_.begin() + static_cast<std::ptrdiff_t>(aux), units_.begin() + static_cast<std::ptrdiff_t>(aux + 1),
@@ -612,7 +721,10 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
     Unit& u = units_[i];
     const Tag tag = u.tag();
     if (u.Is("please") && u.tag() == Tag::kInterjection && i > start) {
-      ++i;  // said first (..., please) or nothing (Could you please...)
+      // If you have questions, please call: 请 opens the order after the clause in front;
+      // else it is said first (..., please) or not at all (Could you please...).
+      if (!c.subject && !c.hasVerb && !c.front.empty() && !c.please) c.front.push_back(g_.SenseAt(i).chinese);
+      ++i;
       continue;
     }
     if (c.hasVerb && c.verb.main != kNone && IsBeWith(units_[c.verb.main], "down") && c.objects.empty() &&
@@ -657,7 +769,8 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       }
     }
     if (tag == Tag::kMark) {
-      if (u.word == "," && i + 1 < end && units_[i + 1].Is("please")) {
+      if (u.word == "," && i + 1 < end && units_[i + 1].Is("please") &&
+          (i + 2 >= end || units_[i + 2].tag() == Tag::kMark)) {
         ++i;
         continue;
       }
@@ -700,7 +813,11 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       } else if (clause.empty()) {
         c.front.push_back(framed);  // Because.
       } else if (s->front || !c.hasVerb) {
-        c.front.push_back(framed + "，");
+        // ..., so I went home.: a clause that ends the sentence takes no comma after it
+        const bool last = i >= end || (units_[i].tag() == Tag::kMark && units_[i].word != ",");
+        // Please let us know if...: the condition before the request, 如果…，请告诉我们
+        const auto at = !c.front.empty() && c.front.back() == "请" ? c.front.end() - 1 : c.front.end();
+        c.front.insert(at, last && !c.hasVerb && !c.subject ? framed : framed + "，");
         c.then = c.then || s->english == "whenever";
         if (i < end && units_[i].word == ",") ++i;
       } else {
@@ -714,7 +831,9 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
         std::size_t k = i + 1;
         auto np = g_.ReadNounPhrase(k, end, false, true);
         if (np && !(k < end && IsFinite(units_[k]))) {
-          c.objects.back() += (u.Is("or") ? "或" : "和") + np->chinese;
+          // tea or coffee?: the question chooses, 还是, and takes no 吗
+          const bool choice = u.Is("or") && question_ && mode_ == Mode::kMain && !c.wh;
+          c.objects.back() += (choice ? "还是" : u.Is("or") ? "或" : "和") + np->chinese;
           i = k;
           continue;
         }
@@ -728,7 +847,12 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
         ClauseReader inner(g_, Mode::kEmbedded, false);
         const std::string vp = inner.Read(k, end);
         if (!vp.empty()) {
-          c.after.push_back((u.Is("or") ? "或者" : "并") + vp);
+          // Clear your cache and reload the page: one order after another, 然后
+          const bool orders = u.Is("and") && mode_ == Mode::kMain && !c.subject && !question_ && c.verb.main != kNone &&
+                              units_[c.verb.main].form() == Form::kBase && c.verb.modal == kNone;
+          // and one that follows at once: come and see us, 来看我们
+          const bool atOnce = c.objects.empty() && c.afterVerb.empty() && c.places.empty() && c.afterPlaces.empty();
+          c.after.push_back((u.Is("or") ? "或者" : orders ? (atOnce ? "" : "，然后") : "并") + vp);
           i = k;
           continue;
         }
@@ -775,6 +899,17 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
         continue;
       }
     }
+    if (tag == Tag::kPreposition && u.Is("like") && c.verb.main != kNone && c.objects.empty() &&
+        SensesLike(units_[c.verb.main]) && OpensClause(i + 1, end)) {
+      // It looks like it will rain: 看起来会下雨, the clause is what seems so.
+      std::size_t k = i + 1;
+      ClauseReader inner(g_, Mode::kMain, false);
+      c.objects.push_back(inner.Read(k, end));
+      c.infinitive = true;
+      c.seems = true;
+      i = k;
+      continue;
+    }
     if (tag == Tag::kPreposition && u.Can(Tag::kSubordinator) && OpensClause(i + 1, end)) {
       u.reading.tag = Tag::kSubordinator;  // after the system failed: a clause, not a noun
       continue;
@@ -789,6 +924,7 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       ++i;
       std::size_t k = i;
       ClauseReader inner(g_, Mode::kEmbedded, false);
+      if (c.subject && c.subject->pronoun) inner.outerSubject_ = c.subject->head;
       const std::string vp = inner.Read(k, end);
       i = k;
       if (c.hasVerb) {
@@ -819,8 +955,14 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       if (mode_ == Mode::kRelative) break;
       std::size_t k = i;
       ClauseReader inner(g_, Mode::kEmbedded, false, true);
-      const std::string asked = inner.Read(k, end);
+      std::string asked = inner.Read(k, end);
       if (k > i + 1) {
+        // He asked me where I lived: 他问我住在哪里, the one asked said once, and no 了
+        if (c.objects.size() == 1 && c.firstObjectPerson && asked.starts_with(c.objects.front()) &&
+            !asked.substr(c.objects.front().size()).starts_with("们")) {
+          asked.erase(0, c.objects.front().size());
+        }
+        c.infinitive = true;
         c.objects.push_back(asked);
         i = k;
         continue;
@@ -831,11 +973,24 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       continue;
     }
     if (tag == Tag::kVerb && u.form() == Form::kIng && c.hasVerb && c.objects.empty() && c.verb.main != kNone &&
-        units_[c.verb.main].Is("keep")) {
-      // keeps freezing: 一直死机
-      c.verb.adverbs.push_back("一直");
-      c.verb.main = i++;
-      continue;
+        c.lead == kNone) {
+      // A verb of aspect before a gerund says how the gerund's action goes, which is
+      // the clause's verb: keeps freezing: 一直死机; finished reading the book: 看完了书;
+      // started cooking: 开始做饭; stopped smoking: 不再抽烟了, and as an order 别…了.
+      const Unit& aspect = units_[c.verb.main];
+      const bool keep = aspect.Is("keep") || aspect.Is("keep on"), finish = aspect.Is("finish");
+      const bool start = aspect.Is("start") || aspect.Is("begin"), stop = aspect.Is("stop") || aspect.Is("quit");
+      if (keep || finish || start || stop) {
+        if (keep) c.verb.adverbs.push_back("一直");
+        if (start) c.verb.adverbs.push_back("开始");
+        if (stop) c.verb.adverbs.push_back("不再");
+        if (finish) c.complement = "完";
+        c.stopped = stop;
+        c.infinitive = c.infinitive || start || stop;  // 了 is no aspect of the gerund's verb
+        c.lead = c.verb.main;
+        c.verb.main = i++;
+        continue;
+      }
     }
     if (tag == Tag::kModal || tag == Tag::kAuxiliary || tag == Tag::kNegation ||
         (tag == Tag::kVerb && (u.form() != Form::kIng || !c.hasVerb))) {
@@ -930,6 +1085,19 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       }
       continue;
     }
+    if (!c.predicate.empty() && c.objects.empty() && c.hasVerb && mode_ != Mode::kRelative && OpensClause(i, end)) {
+      // sure you want to, glad you came: what the feeling is about, a clause
+      std::size_t k = i;
+      ClauseReader inner(g_, Mode::kMain, false);
+      std::string about = inner.Read(k, end);
+      // Are you sure you want to quit: 你确定要退出吗, the wish is the subject's own
+      const std::string wants = (c.subject ? c.subject->chinese : "") + "想要";
+      if (c.subject && about.starts_with(wants)) about = "要" + about.substr(wants.size());
+      c.predicate += about;
+      c.infinitive = true;
+      i = k;
+      continue;
+    }
     if (g_.StartsNounPhrase(i, end)) {
       std::size_t k = i;
       const std::size_t npStart = i;
@@ -952,6 +1120,16 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
           c.front.push_back(np->chinese);
         }
       } else {
+        // It's been a long day: after be, "a" with a length of time describes it (漫长的一天).
+        if (np->duration && c.objects.empty() && c.verb.main != kNone && units_[c.verb.main].Is("be") &&
+            !c.verb.progressive && !c.verb.passive && (units_[npStart].Is("a") || units_[npStart].Is("an"))) {
+          np->duration = false;
+        }
+        // Thank you for coming: 感谢您来, the one thanked did what the gerund says.
+        if (np->gerund && c.objects.empty() && c.verb.main != kNone &&
+            (units_[c.verb.main].word == "thank you for" || units_[c.verb.main].word == "thanks for")) {
+          np->chinese = (units_[c.verb.main].word == "thanks for" ? "你" : "您") + np->chinese;
+        }
         if (!np->time && !np->duration) c.lastObjectStart = npStart;
         AddObject(c, *np);
       }
@@ -1017,20 +1195,25 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   SenseContext context;
   context.object = c.objectHead;
   if (vg.passive && c.objectHead.empty() && c.subject) context.object = c.subject->head;  // breakfast is served
+  if (context.object.empty() && !c.durations.empty()) context.object = "time";  // takes two hours: 需要
   context.subject = c.subject ? std::string_view(c.subject->head) : std::string_view();
   context.hasObject = !c.objects.empty() || vg.passive;
   context.subjectPerson = c.subject && (c.subject->person || c.subject->pronoun) && c.subject->head != "it";
+  context.subjectPeople = context.subjectPerson || (c.subject && c.subject->file == kNounGroup);
   context.objectInside = true;
   const Sense sense = main ? g_.SenseAt(vg.main, context) : Sense{};
   const bool stative = sense.Has("stative") ||
                        (main && (main->reading.file == kVerbStative || main->reading.file == kVerbEmotion)) ||
-                       (main && (main->Is("be") || main->Is("have")));
+                       (main && (main->Is("be") || main->Is("have") || (main->phrase.starts_with("be ") && !main->after.empty())));
   const bool isBe = main && main->Is("be") && !vg.passive && !vg.progressive;
   const bool isHave = main && main->Is("have") && !main->decided;
   std::string modal = ModalChinese(c);
-  // won't be able to, not able to: 无法
+  // won't be able to, not able to: 无法; don't have to, don't need to: 不用
   const bool unable = vg.negated && !vg.never && vg.modal != kNone && units_[vg.modal].Is("be able to");
   if (unable) modal = "无法";
+  const bool needless = vg.negated && !vg.never && vg.modal != kNone &&
+                        (units_[vg.modal].Is("have to") || units_[vg.modal].Is("need to"));
+  if (needless) modal = "不用";
   // can't find: the verb's own form, 找不到
   const std::string_view cannot = sense.Value("cannot");
   const bool cannotForm = vg.negated && !vg.never && !cannot.empty() && vg.modal != kNone &&
@@ -1039,7 +1222,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
 
   // Negation.
   std::string negation;
-  if (vg.negated && !unable && !cannotForm) {
+  if (vg.negated && !unable && !cannotForm && !needless) {
     if (vg.never) {
       negation = vg.past || vg.perfect ? "从来没" : "从不";
     } else if (c.imperative) {
@@ -1114,8 +1297,11 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   // has been cancelled: 已经取消了, no 被 where no doer is said.
   const bool done = vg.passive && vg.perfect && !vg.past && !vg.negated;
   if (done) out += "已经";
+  // was cancelled, were delayed, was married: a participle that is a common adjective
+  // too says what became of the subject, 取消了, 结婚了; 被 only with its doer.
+  const bool became = main && vg.passive && CommonAsAdjective(*main);
   if (vg.passive && !sense.Has("nobei") &&
-      (!c.agent.empty() || ((vg.past || (vg.perfect && !done)) && !stative && !vg.negated))) {
+      (!c.agent.empty() || ((vg.past || (vg.perfect && !done)) && !stative && !vg.negated && !became))) {
     out += "被" + c.agent;
   } else if (!c.agent.empty()) {
     out += "由" + c.agent;
@@ -1125,6 +1311,9 @@ std::string ClauseReader::WriteVerb(Clause& c) {
     return out;
   }
   std::string verb = main ? sense.chinese : "";
+  // ..., the company added: the speaker's verb, as it introduces what was said (补充说)
+  const std::string_view reportingVerb = g_.reporting() && main ? ReportingChinese(*main) : "";
+  if (!reportingVerb.empty()) verb = std::string(reportingVerb);
   // would like a coffee: the modal phrase wants its object, 想要
   if (!main && vg.modal != kNone && units_[vg.modal].decided && !c.objects.empty() &&
       (units_[vg.modal].word == "would like" || units_[vg.modal].word == "would love")) {
@@ -1132,7 +1321,7 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   }
   if (isHave && !vg.perfect) verb = "有";
   if (cannotForm) verb = std::string(cannot);
-  if (change) verb.clear();
+  if (change) verb = main && BecomesWith(*main) && !vg.progressive ? "变" : "";
   // Can I have the bill: 要
   if (isHave && c.yesNo && vg.modal != kNone && c.subject && (c.subject->head == "i" || c.subject->head == "we")) {
     verb = "要";
@@ -1161,12 +1350,25 @@ std::string ClauseReader::WriteVerb(Clause& c) {
     out += "把" + objects.front();
     objects.clear();
   }
+  // be interested in art: a phrase's Chinese before and after its object (对…感兴趣)
+  if (main && main->decided && !main->after.empty() && !objects.empty() && verb == main->chinese) {
+    verb += "…" + main->after;
+  }
   // A verb written around its object (收到…的消息, 给…带来不便) takes it inside.
   if (const std::size_t gap = verb.find("…"); gap != std::string::npos) {
     std::string inside = Joined(objects);
     objects.clear();
     verb = verb.substr(0, gap) + inside + verb.substr(gap + std::string_view("…").size());
   }
+  // What do you think about the plan: 你觉得计划怎么样, an opinion asked
+  // and alone, What do you think: 你怎么看
+  if (main && (main->Is("think") || main->Is("think about") || main->Is("think of")) && c.wh && !vg.negated &&
+      !objects.empty() && objects.size() <= 2 && objects.back() == "什么") {
+    verb = objects.size() == 2 ? "觉得" : "怎么看";
+    objects = objects.size() == 2 ? std::vector<std::string>{objects.front() + "怎么样"} : std::vector<std::string>{};
+  }
+  // What did the minister say: what was said is asked, 说.
+  if (sense.Has("reports") && c.wh) verb = "说";
   // The minister said that...: 部长表示，… ; a comma before what was said.
   if (sense.Has("reports") && c.infinitive && objects.size() == 1) verb += "，";
   out += verb;
@@ -1181,7 +1383,8 @@ std::string ClauseReader::WriteVerb(Clause& c) {
   const bool completed = (vg.past || vg.perfect) && !vg.negated && (!vg.progressive || lasted) &&
                          (!stative || (vg.perfect && !c.afterVerb.empty())) && !c.imperative &&
                          mode_ == Mode::kMain && !c.infinitive &&
-                         !(main && main->Is("say") && c.objects.empty());  // ..., the minister said: 部长说
+                         !(main && main->Is("say") && c.objects.empty()) &&  // ..., the minister said: 部长说
+                         !g_.reporting();
   std::string aspect;
   if (completed) {
     const bool ever = std::find(vg.adverbs.begin(), vg.adverbs.end(), "曾经") != vg.adverbs.end() ||
@@ -1236,6 +1439,8 @@ std::string ClauseReader::WriteVerb(Clause& c) {
         if (first == second) predicate = first;
       }
       if (predicate.starts_with(kMore)) predicate.erase(0, kMore.size());
+      constexpr std::string_view kDe = "的";  // went black: 变黑色了, no 的
+      if (predicate.ends_with(kDe) && predicate.size() > kDe.size()) predicate.resize(predicate.size() - kDe.size());
     }
     out += (c.predicateNeedsNothing || c.too || change ? "" : "很") + (c.too ? "太" + predicate + "了" : predicate);
     if (change && aspect.empty()) out += "了";
@@ -1249,7 +1454,13 @@ std::string ClauseReader::Write(Clause& c) {
   VerbGroup& vg = c.verb;
   const Unit* main = vg.main != kNone ? &units_[vg.main] : nullptr;
   c.imperative = mode_ == Mode::kMain && !c.subject && c.hasVerb && !c.yesNo && !c.wh && main &&
-                 (units_[vg.main].form() == Form::kBase) && !vg.past && vg.modal == kNone;
+                 (units_[c.lead != kNone ? c.lead : vg.main].form() == Form::kBase) && !vg.past && vg.modal == kNone;
+  // Stop talking: 别说话了; stopped smoking: 不再抽烟了.
+  const bool stoppedLe = c.stopped && !vg.negated && mode_ == Mode::kMain && (c.imperative || vg.past || vg.perfect);
+  if (c.stopped && c.imperative) {
+    std::erase(vg.adverbs, "不再");
+    vg.negated = true;
+  }
   // The question word in its place.
   if (c.wh) {
     const bool be = main && main->Is("be") && !vg.passive && !vg.progressive;
@@ -1283,6 +1494,11 @@ std::string ClauseReader::Write(Clause& c) {
         break;
       default:
         if (be && c.whText == "多少") c.whText = "多少钱";
+        if (be && c.whText.starts_with("多") && c.whText != "多少钱" && c.objects.empty() && c.predicate.empty()) {
+          c.predicate = c.whText;  // How old are you: 你多大, no 是
+          c.predicateNeedsNothing = true;
+          break;
+        }
         c.objects.push_back(c.whText);
         break;
     }
@@ -1306,6 +1522,22 @@ std::string ClauseReader::Write(Clause& c) {
     c.subject->chinese = c.afterVerb.back();
     c.subject->head.clear();
     c.afterVerb.pop_back();
+  }
+  // It's time to go: 该走了, what is due now.
+  if (c.subject && c.subject->head == "it" && isBe && !vg.negated && !c.wh && c.objects.size() == 1 &&
+      c.objectHead == "time" && c.afterVerb.size() == 1 && c.afterVerb.front() == c.infinitiveText &&
+      !c.infinitiveText.empty()) {
+    Append(out, Joined(c.adverbs) + "该" + c.infinitiveText + "了");
+    for (const std::string& a : c.after) out += a;
+    return out;
+  }
+  // I am writing to confirm...: a letter's purpose, 特此来信确认…
+  if (main && main->Is("write") && vg.progressive && !vg.negated && c.subject &&
+      (c.subject->head == "i" || c.subject->head == "we") && c.objects.empty() && c.afterVerb.size() == 1 &&
+      c.afterVerb.front() == c.infinitiveText && !c.infinitiveText.empty() && mode_ == Mode::kMain && !question_) {
+    Append(out, "特此来信" + c.infinitiveText);
+    for (const std::string& a : c.after) out += a;
+    return out;
   }
   // It takes two hours to get there: 到那里需要两个小时. The infinitive is the subject.
   if (c.subject && c.subject->head == "it" && main && main->Is("take") && !c.infinitiveText.empty()) {
@@ -1331,10 +1563,20 @@ std::string ClauseReader::Write(Clause& c) {
         c.subject->head == "it" &&
         (((isBe || SaysChange(main, c)) && (!c.predicate.empty() || !c.times.empty() || about)) || weather ||
          (isBe && !c.objects.empty() && mode_ == Mode::kMain && !c.wh) ||  // It's my fault: 是我的错
-         (main && main->Is("seem") && c.infinitive));  // It seems that...: 似乎…
-    if (!dummy) Append(out, c.subject->chinese);
+         (main && main->Is("seem") && c.infinitive) ||  // It seems that...: 似乎…
+         (main && c.seems));  // It looks like rain: 看起来像雨
+    if (!dummy && !(c.subject->pronoun && SaidInFront(c.front, c.subject->chinese))) Append(out, c.subject->chinese);
   }
   if (c.letUs) Append(out, "我们");
+  // The meeting is at 3 pm, today is Monday: the time is what the subject is, after 是.
+  std::string timeSaid;
+  if (isBe && !(c.subject && c.subject->head == "it") && c.objects.empty() && c.predicate.empty() &&
+      c.afterVerb.empty() && c.places.empty() && c.beforeVerb.empty() && !c.existential && !c.wh &&
+      c.times.size() >= (c.subject ? 1u : 2u) && vg.modal == kNone) {
+    if (!c.subject) Append(out, c.times.front().second);  // today is Monday: today the subject
+    for (std::size_t t = c.subject ? 0 : 1; t < c.times.size(); ++t) timeSaid += c.times[t].second;
+    c.times.clear();
+  }
   std::stable_sort(c.times.begin(), c.times.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
   // Days and longer before a word of frequency, parts of the day and clock times after
   // it: 星期六经常, 通常七点.
@@ -1372,10 +1614,18 @@ std::string ClauseReader::Write(Clause& c) {
       std::string predicate = c.predicate;
       if (c.predicate.ends_with("的") && !vg.negated) {
         predicate = "是" + predicate;
-      } else if (!vg.negated && !c.predicateNeedsNothing && !c.too && verbPart.empty()) {
+      } else if (!vg.negated && !c.predicateNeedsNothing && !c.too && (verbPart.empty() || verbPart.ends_with("来说"))) {
         predicate = "很" + predicate;
       }
       if (c.too) predicate = "太" + predicate + "了";
+      // not ready, not sick: a state that came about (准备好了, 病了) has not, 没准备好
+      constexpr std::string_view kLe = "了", kBu = "不";
+      if (vg.negated && !vg.never && !c.too && predicate.ends_with(kLe) && verbPart.ends_with(kBu) &&
+          predicate.size() > kLe.size()) {
+        predicate.resize(predicate.size() - kLe.size());
+        verbPart.resize(verbPart.size() - kBu.size());
+        verbPart += "没";
+      }
       verbPart += predicate;
       verbPart += Joined(c.objects);
       verbPart += Joined(c.afterVerb);
@@ -1386,12 +1636,22 @@ std::string ClauseReader::Write(Clause& c) {
     } else if (c.objects.size() == 1 && c.objectIsNumber && c.subject && (c.subject->person || c.subject->pronoun) &&
                c.subject->head != "it") {
       verbPart += c.objects.front() + "岁";  // she was five: 她五岁
+    } else if (c.objects.size() == 1 && c.objectHead == "home" && c.objects.front() == "家") {
+      verbPart += "在家" + Joined(c.afterVerb);  // I'll be home tonight: 在家
+    } else if (c.objects.size() == 1 && c.objectIsAge && !vg.negated) {
+      verbPart += c.objects.front() + Joined(c.afterVerb);  // he is ten years old: 他十岁
     } else if (!c.objects.empty()) {
       // How much is it: 多少钱, with no 是.
       const bool price = c.objects.size() == 1 && c.objects.front() == "多少钱";
       verbPart += (price ? "" : "是") + Joined(c.objects) + Joined(c.afterVerb);
     } else if (!c.afterVerb.empty()) {
       verbPart += Joined(c.afterVerb);
+    } else if (c.places.empty() && c.beforeVerb.size() == 1 && c.beforeVerb.front().starts_with("离") &&
+               c.beforeVerb.front().ends_with("很远") && vg.modal == kNone) {
+      // far from here: 离这里很远 is the predicate itself; not far: 离这里不远
+      std::string distance = c.beforeVerb.front();
+      if (vg.negated) distance = distance.substr(0, distance.size() - std::string_view("很远").size()) + "不远";
+      verbPart = distance;
     } else if (c.places.empty() && !c.beforeVerb.empty() && !vg.negated && vg.modal == kNone) {
       // It's about the project, this is for you: 是关于项目的, 是给你的
       verbPart = "是" + verbPart + "的";
@@ -1401,7 +1661,7 @@ std::string ClauseReader::Write(Clause& c) {
                vg.modal == kNone) {
       verbPart += "了";  // It's ten o'clock: 十点了
     } else {
-      verbPart += "是";
+      verbPart += "是" + timeSaid;
     }
     Append(out, verbPart);
   } else if (c.hasVerb) {
@@ -1410,9 +1670,12 @@ std::string ClauseReader::Write(Clause& c) {
     Append(out, Joined(c.places) + Joined(c.beforeVerb) + Joined(c.manner) + c.predicate + Joined(c.objects) +
                     Joined(c.afterVerb));
   }
+  if (stoppedLe) out += "了";
   for (const std::string& a : c.after) out += a;
   if (c.letUs) out += "吧";
-  if (mode_ == Mode::kMain && (c.yesNo || (endsQuestion_ && !c.wh))) out += "吗";
+  if (mode_ == Mode::kMain && (c.yesNo || (endsQuestion_ && !c.wh)) && out.find("还是") == std::string::npos) {
+    out += "吗";
+  }
   return out;
 }
 
@@ -1442,12 +1705,33 @@ std::optional<std::string> SentenceGrammar::ReadSalutation(std::size_t& at) {
   return (titled ? "尊敬的" : "亲爱的") + addressee->chinese + "：";
 }
 
-std::string SentenceGrammar::Translate() {
+std::size_t SentenceGrammar::ReportedBy(std::size_t start, std::size_t end) {
+  static constexpr std::string_view kReporting[] = {"say", "add", "tell", "announce", "warn", "explain",
+                                                    "report", "claim", "insist", "confirm", "state", "write"};
+  std::size_t last = end;
+  while (last > start && units_[last - 1].tag() == Tag::kMark && units_[last - 1].word != ",") --last;
+  std::size_t comma = last;
+  while (comma > start && units_[comma - 1].word != ",") --comma;
+  if (comma <= start + 1 || comma >= last) return kNone;
+  std::size_t i = comma;
+  if (!StartsNounPhrase(i, last) || !ReadNounPhrase(i, last, false, false)) return kNone;
+  const auto reports = [&](const Unit& u) {
+    return u.tag() == Tag::kVerb && (u.form() == Form::kPast || u.form() == Form::kThird) &&
+           std::find(std::begin(kReporting), std::end(kReporting), u.lemma()) != std::end(kReporting);
+  };
+  if (i >= last || !reports(units_[i])) return kNone;
+  ++i;
+  // told reporters, said on Monday
+  if (i < last && StartsNounPhrase(i, last)) ReadNounPhrase(i, last, false, false);
+  while (i < last && (units_[i].tag() == Tag::kTime ||
+                      (units_[i].tag() == Tag::kPreposition && i + 1 < last && units_[i + 1].tag() == Tag::kTime))) {
+    ++i;
+  }
+  return i == last ? comma - 1 : kNone;
+}
+
+std::string SentenceGrammar::TranslateRange(std::size_t start, std::size_t end, bool question) {
   std::string out;
-  const std::size_t end = units_.size();
-  const bool question = end > 0 && units_[end - 1].word == "?";
-  std::size_t start = 0;
-  if (auto salutation = ReadSalutation(start)) out = *salutation;
   for (std::size_t i = start; i < end;) {
     const Unit& u = units_[i];
     if (u.tag() == Tag::kMark) {
@@ -1473,6 +1757,29 @@ std::string SentenceGrammar::Translate() {
     Append(out, clause);
   }
   return out;
+}
+
+std::string SentenceGrammar::Translate() {
+  std::string out;
+  const std::size_t end = units_.size();
+  const bool question = end > 0 && units_[end - 1].word == "?";
+  std::size_t start = 0;
+  if (auto salutation = ReadSalutation(start)) out = *salutation;
+  // Prices will rise, the minister said: the speaker first, 部长表示，价格将上涨。
+  if (const std::size_t comma = question ? kNone : ReportedBy(start, end); comma != kNone) {
+    std::size_t last = end;
+    while (last > comma + 1 && units_[last - 1].tag() == Tag::kMark) --last;
+    reporting_ = true;
+    const std::string speaker = TranslateRange(comma + 1, last, false);
+    reporting_ = false;
+    const std::string said = TranslateRange(start, comma, false);
+    if (!speaker.empty() && !said.empty()) {
+      Append(out, speaker.ends_with("，") ? speaker : speaker + "，");
+      Append(out, said);
+      return out + TranslateRange(last, end, false);
+    }
+  }
+  return out + TranslateRange(start, end, question);
 }
 
 }  // namespace dictionary

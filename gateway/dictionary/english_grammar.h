@@ -31,6 +31,7 @@ struct NounPhrase {
   bool name = false;       // a name (Beijing, Smith) or a word passed through
   bool time = false;       // a point in time (Monday, next week, at 3 pm)
   bool duration = false;   // a length of time (ten years, two hours)
+  bool age = false;        // an age (three years old: 三岁)
   bool place = false;      // a thing with an inside or a surface (room, box, park)
   bool plural = false;
   bool question = false;   // holds a question word (what, which book)
@@ -73,6 +74,8 @@ class SentenceGrammar {
   std::string ReadVerbPhrase(std::size_t& at, std::size_t end);
 
   const EnglishTables& tables() const { return tables_; }
+  // Whether the clause being read is the speaker's that ends a report (..., she added).
+  bool reporting() const { return reporting_; }
   std::vector<Unit>& units() { return units_; }
 
   // Clauses and noun phrases inside each other (a relative clause in a noun phrase in
@@ -102,6 +105,12 @@ class SentenceGrammar {
   // reload (重新加载), quietly (安静地); nothing where a part is unknown.
   Sense ByParts(std::string_view word) const;
 
+  // The units [start, end) as clauses, marks and conjunctions in Chinese.
+  std::string TranslateRange(std::size_t start, std::size_t end, bool question);
+  // Where the comma stands before a speaker and a verb of saying that end the sentence
+  // (Prices will rise, the minister said.), else npos.
+  std::size_t ReportedBy(std::size_t start, std::size_t end);
+
   // Dear Ms. Chen,: 尊敬的陈女士：, where the sentence opens with a salutation; `at`
   // then moves past it.
   std::optional<std::string> ReadSalutation(std::size_t& at);
@@ -110,6 +119,7 @@ class SentenceGrammar {
   std::vector<Unit>& units_;
   const bool polite_;
   int nesting_ = 0;
+  bool reporting_ = false;
 };
 
 // Helpers shared by the two halves.

@@ -193,7 +193,10 @@ Sense SentenceGrammar::ByParts(std::string_view word) const {
 }
 
 Sense SentenceGrammar::SenseAt(std::size_t i, SenseContext context) const {
-  if (context.previous.empty() && i > 0) context.previous = units_[i - 1].lemma();
+  // A verb phrase before is its lemmas (gave up: give up).
+  if (context.previous.empty() && i > 0) {
+    context.previous = units_[i - 1].phrase.empty() ? units_[i - 1].lemma() : units_[i - 1].phrase;
+  }
   if (context.next.empty() && i + 1 < units_.size()) context.next = units_[i + 1].lemma();
   Sense sense = SenseOf(tables_, units_[i], context);
   // closing taken for a noun that no table has: the sense of another reading (close).
@@ -302,6 +305,7 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   std::vector<std::size_t> nouns;
   std::string degree;
   bool standsIn = false;    // "one" in place of the noun: the old one
+  bool halfAfterCount = false;  // two and a half hours
   bool purposeLast = false; // the last modifier is a gerund of purpose: charging stations
   std::size_t segment = i;  // where the words after the last possessor start
   int determiners = 0;      // all the, all my: two at most
@@ -346,6 +350,12 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
     if (tag == Tag::kNumber && nouns.empty() && numberText.empty()) {
       numberText = u.chinese;
       count = u.count;
+      // two and a half hours: 两个半小时, the half after the count's measure word
+      if (IsWord(units_, i + 1, end, "and") && IsWord(units_, i + 2, end, "a") && IsWord(units_, i + 3, end, "half") &&
+          i + 4 < end && IsNounLike(units_[i + 4])) {
+        halfAfterCount = true;
+        i += 3;
+      }
       continue;
     }
     if (tag == Tag::kAdverb && nouns.empty()) {
@@ -375,6 +385,12 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
       // Nor a verb of change (rising prices: 上涨的价格).
       purposeLast = tag == Tag::kVerb && u.form() == Form::kIng && !u.Can(Tag::kAdjective) &&
                     u.reading.file != kVerbChange;
+      continue;
+    }
+    // the blue one: a colour read as a noun describes the one
+    if (nouns.empty() && IsNounLike(u) && u.Can(Tag::kAdjective) && i + 1 < end && units_[i + 1].word == "one" &&
+        units_[i + 1].tag() == Tag::kNumber && (determiner || definite || indefinite)) {
+      adjectives.push_back(SenseAt(i).chinese);
       continue;
     }
     if (IsNounLike(u) || (tag == Tag::kTime && i + 1 < end && IsNounLike(units_[i + 1]))) {
@@ -438,7 +454,7 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
     if (headUnit.tag() == Tag::kTime) np.time = true;
   }
   // an hour and a half: 一个半小时
-  bool half = false;
+  bool half = halfAfterCount;
   if (!headless && IsWord(units_, i, end, "and") && IsWord(units_, i + 1, end, "a") &&
       IsWord(units_, i + 2, end, "half")) {
     half = true;
@@ -449,7 +465,12 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   bool container = false;
   if (IsWord(units_, i, end, "of") && units_[i].tag() == Tag::kPreposition && StartsNounPhrase(i + 1, end)) {
     std::size_t k = i + 1;
-    const auto measure = headless ? std::nullopt : ContainerMeasure(tables_, np.head);
+    auto measure = headless ? std::nullopt : ContainerMeasure(tables_, np.head);
+    // two glasses of wine: the plural of a container, though glasses alone are 眼镜
+    for (std::size_t r = 0; !measure && !headless && !nouns.empty() && r < units_[nouns.back()].readings.size(); ++r) {
+      const Reading& reading = units_[nouns.back()].readings[r];
+      if (reading.tag == Tag::kNoun && reading.form == Form::kPlural) measure = ContainerMeasure(tables_, reading.lemma);
+    }
     if (auto inner = ReadNounPhrase(k, end, false, false)) {
       i = k;
       if (measure) {
@@ -557,6 +578,15 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   }
   if (headSense.Has("time") ||
       (np.file == kNounTime && !headless && !headSense.Has("place") && !headSense.Has("notime"))) {
+    // for hours, for years: a length of time of no count said, 几个小时, 几年
+    static constexpr std::string_view kLengths[] = {"minute", "hour", "day", "week", "month", "year"};
+    const bool some = np.plural && count < 0 && numberText.empty() && !determiner && !definite && !indefinite &&
+                      possessor.empty() && adjectives.empty() &&
+                      std::find(std::begin(kLengths), std::end(kLengths), np.head) != std::end(kLengths);
+    if (some) {
+      numberText = "几";
+      count = 3;  // some few: counted with its measure word
+    }
     if (count >= 0 || (indefinite && !np.plural)) {
       // a week: a length of time, 一个星期
       counted = true;
@@ -596,20 +626,31 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   if (count >= 0 || !numberText.empty()) {
     out += (count == 2 && !headless && numberText == "二") ? "两" : numberText;
   }
-  const std::size_t countAt = out.size();
-  if (count < 0 && numberText.empty() && indefinite && (counted || container) && !halfOf) out += "一";
+  std::size_t countAt = out.size();
+  const bool one = count < 0 && numberText.empty() && indefinite && (counted || container) && !halfOf;
+  // a long day, a great year: a noun counted without a measure word takes its 一 after
+  // what describes it, 漫长的一天.
+  const bool oneLast = one && measure.empty() && !adjectives.empty() && modifiers.empty() && !headless;
+  if (one && !oneLast) out += "一";
   if ((needsMeasure && !(determiner && !determiner->measure)) || halfOf) out += measure;
-  const std::size_t countEnd = indefinite && count < 0 && numberText.empty() ? out.size() : countAt;
-  if (half) out += "半";
+  std::size_t countEnd = indefinite && count < 0 && numberText.empty() ? out.size() : countAt;
+  // a noun counted without a measure word has its half after it: 三年半
+  const bool halfAfterHead = half && measure.empty();
+  if (half && !halfAfterHead) out += "半";
   if (!adjectives.empty()) {
     std::string joined;
     for (const std::string& a : adjectives) joined += a;
     out += joined;
-    // 新政策 but 美丽的花园; an ordinal never: 第一季度.
-    if (Characters(adjectives.back()) >= 2 && !joined.ends_with("的") && !adjectives.back().starts_with("第") &&
-        !(purposeLast && !headless)) {
+    // 新政策 but 美丽的花园; an ordinal or a word with its measure never: 第一季度, 下一个.
+    if ((oneLast || Characters(adjectives.back()) >= 2) && !joined.ends_with("的") &&
+        !adjectives.back().starts_with("第") && !joined.ends_with("个") && !(purposeLast && !headless)) {
       out += "的";
     }
+  }
+  if (oneLast) {
+    countAt = out.size();
+    out += "一";
+    countEnd = out.size();
   }
   // A title goes after the name: Ms. Chen: 陈女士.
   std::string title;
@@ -619,6 +660,7 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   }
   for (const std::string& m : modifiers) Append(out, m);
   Append(out, headChinese);
+  if (halfAfterHead) out += "半";
   Append(out, title);
   // People in the plural that are known ones take 们: the students, my friends.
   if (np.plural && np.person && count < 0 && !determiner && definite && possessor.empty() &&
@@ -632,6 +674,13 @@ std::optional<NounPhrase> SentenceGrammar::ReadNounPhrase(std::size_t& at, std::
   if (!np.possessive.empty()) np.unpossessed = out.substr(ownerSize);
   np.uncounted = out.substr(0, countAt) + out.substr(countEnd);
   np.headChinese = headChinese;
+  // three years old: an age, 三岁
+  if (np.duration && np.head == "year" && !numberText.empty() && i < end && units_[i].word == "old") {
+    np.chinese = (count == 2 ? "两" : numberText) + "岁";
+    np.duration = false;
+    np.age = true;
+    ++i;
+  }
   // two days ago: a point in time, 两天前
   if (np.duration && i < end && units_[i].word == "ago") {
     np.chinese += "前";

@@ -303,6 +303,22 @@ std::optional<Unit> ReadNumber(const std::vector<EnglishToken>& tokens, std::siz
       unit.timeRank = 3;
       return unit;
     }
+    // half past ten: 十点半; a quarter past ten: 十点一刻; a quarter to nine: 差一刻九点
+    const std::size_t q = token.word == "a" && IsWord(tokens, at + 1, "quarter") ? at + 1 : at;
+    const bool half = tokens[q].word == "half", quarter = tokens[q].word == "quarter";
+    const bool past = IsWord(tokens, q + 1, "past"), to = quarter && IsWord(tokens, q + 1, "to");
+    if ((half || quarter) && (past || to)) {
+      auto hour = ReadDigits(tokens, q + 2);
+      if (!hour) hour = ReadSpelled(tokens, q + 2);
+      if (hour && hour->whole && hour->value >= 1 && hour->value <= 12) {
+        const int h = static_cast<int>(hour->value);
+        const std::string clock = (hour->spelled ? (h == 2 ? "两" : ChineseNumeral(h)) : std::to_string(h)) + "点";
+        end = hour->end;
+        Unit unit = Make(tokens, at, end, Tag::kTime, past ? clock + (half ? "半" : "一刻") : "差一刻" + clock);
+        unit.timeRank = 1;
+        return unit;
+      }
+    }
     if (const int day = IndexOf(token.word, kDays); day >= 0) {
       end = at + 1;
       Unit unit = Make(tokens, at, end, Tag::kTime, std::string(kDayNames[day]));

@@ -74,6 +74,10 @@ Sense SenseOf(const EnglishTables& tables, const Unit& unit, const SenseContext&
     Sense sense;
     sense.chinese = unit.chinese;
     sense.found = true;
+    // its notes, where the sense table has the phrase (look forward to: stative)
+    if (!unit.phrase.empty()) {
+      if (auto noted = Find(tables, unit.phrase, unit.tag(), "")) sense.notes = noted->notes;
+    }
     return sense;
   }
   const std::string_view lemma = unit.lemma();
@@ -85,9 +89,13 @@ Sense SenseOf(const EnglishTables& tables, const Unit& unit, const SenseContext&
   if (usual && !(usual->flags & kHasConditions)) return Parse(usual->value);
   const std::pair<std::string_view, std::string_view> conditions[] = {
       {"obj=", context.object}, {"subj=", context.subject}, {"next=", context.next}, {"prev=", context.previous}};
+  // A sense noted "people" is meant only of a subject that is people (moved to Paris: 搬).
+  const auto fits = [&](const Sense& sense) { return context.subjectPeople || !sense.Has("people"); };
   for (const auto& [name, word] : conditions) {
     if (word.empty()) continue;
-    if (auto sense = Find(tables, lemma, tag, std::string(name) + std::string(word))) return *sense;
+    if (auto sense = Find(tables, lemma, tag, std::string(name) + std::string(word)); sense && fits(*sense)) {
+      return *sense;
+    }
   }
   if (context.subjectPerson) {
     if (auto sense = Find(tables, lemma, tag, "subj=@person")) return *sense;
@@ -96,7 +104,7 @@ Sense SenseOf(const EnglishTables& tables, const Unit& unit, const SenseContext&
     if (auto sense = Find(tables, lemma, tag, "count")) return *sense;
   }
   if (tag == Tag::kVerb && !context.hasObject) {
-    if (auto sense = Find(tables, lemma, tag, "noobj")) return *sense;
+    if (auto sense = Find(tables, lemma, tag, "noobj"); sense && fits(*sense)) return *sense;
   }
   if (usual) return Parse(usual->value);
   // Another part of speech of the same lemma, then the word as written.

@@ -22,6 +22,8 @@ struct SenseContext {
   std::string_view object;    // a verb's object's head noun
   std::string_view subject;   // a verb's or adjective's subject's head noun
   bool subjectPerson = false; // the subject is a person (Tom is older: 大)
+  bool subjectPeople = false; // the subject is people who may live or work somewhere: a
+                              // person or a group (family, company)
   bool counted = false;       // a noun after a number (two nights: 两晚)
   bool hasObject = false;     // a verb with an object (pay the bill: 付; pay: 付款)
   bool objectInside = false;  // the caller puts the object inside a verb written around

@@ -233,7 +233,8 @@ BRITISH_SPELLINGS = [("our", "or"), ("ise", "ize"), ("isa", "iza"), ("yse", "yze
 def _british_spellings(sense_table, lexicon, ours):
     """A British spelling takes each sense (part of speech and condition) that the
     American one has: all where our tables give the British one none, else only
-    those of our tables that it lacks."""
+    those of our tables that it lacks; and each part of speech of the American one is
+    at least as common in the British."""
     by_lemma = defaultdict(list)
     for key in sense_table:
         by_lemma[key.split("|", 1)[0]].append(key)
@@ -243,6 +244,10 @@ def _british_spellings(sense_table, lexicon, ours):
             if at < 0:
                 continue
             spelled = word[:at] + american + word[at + len(british):]
+            # and is as common in each part of speech: cancelled as canceled
+            for tag, (weight, _) in lexicon.get(spelled, {}).items():
+                if tag in lexicon[word]:
+                    lexicon[word][tag][0] = max(lexicon[word][tag][0], weight)
             for key in by_lemma.get(spelled, ()):
                 target = word + key[len(spelled):]
                 if target not in ours and (key in ours or target not in sense_table):
@@ -264,6 +269,15 @@ def tables(sources, wordnet, source):
         lemma, tag, condition = row[0], row[1], (row + ["", ""])[3]
         if tag in OPEN_TAGS and not condition and tag in lexicon.get(lemma, {}):
             lexicon[lemma][tag][0] = max(lexicon[lemma][tag][0], HAND_SENSE_WEIGHT)
+    # A plural with a sense of its own in senses.tsv (glasses: 眼镜, sales: 销售额) is
+    # likelier than the plural of its singular (glass: 玻璃).
+    for row in hand_senses:
+        lemma, tag, condition = row[0], row[1], (row + ["", ""])[3]
+        if tag != "n" or condition or "n" not in lexicon.get(lemma, {}):
+            continue
+        for singular in (lemma[:-1], lemma[:-2]):
+            if lemma.endswith("s") and "n" in lexicon.get(singular, {}):
+                lexicon[lemma]["n"][0] = max(lexicon[lemma]["n"][0], lexicon[singular]["n"][0] + 1)
     hand_senses += read_tsv(source / "vocabulary.tsv")
     # A word that WordNet lacks (app, login, smartphone) is the part of speech that
     # our tables translate it as, so that the tagger reads it as one.

@@ -141,6 +141,8 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
     }
     if (verb || tag == Tag::kModal) return -8;
   }
+  // let us book, let me know: after let and its object, the verb
+  if (p == Tag::kPronoun && before && before->Is("let") && verb && r.form == Form::kBase) return 8;
   if (p == Tag::kModal || (p == Tag::kTo && prev->Is("to")) ||
       (p == Tag::kNegation && before && (before->tag() == Tag::kModal || before->Is("do")))) {
     if (verb && r.form == Form::kBase) return 8;
@@ -153,6 +155,8 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
     if (inverted->tag() == Tag::kModal || inverted->Is("do")) return verb && r.form == Form::kBase ? 8 : 0;
     if (inverted->Is("be")) {
       if (verb && (r.form == Form::kIng || r.form == Form::kPast)) return 6;
+      // Is the meeting on Friday?: a preposition with its noun, not an adjective (on: 开着)
+      if (tag == Tag::kAdjective && unit.Can(Tag::kPreposition) && next && next->tag() != Tag::kMark) return 0;
       if (tag == Tag::kAdjective) return 6;
       return verb ? -6 : 0;
     }
@@ -175,6 +179,13 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
                              (next->word == "by" || next->word == "because of" || next->word == "due to");
       if (causeNext && verb && r.form == Form::kPast) return 8;
       if (causeNext && tag == Tag::kAdjective) return 1;
+      // My suitcase is missing.: a common adjective in -ing that ends the clause is
+      // what the subject is, not what it is doing.
+      constexpr int kCommonAdjective = 30;
+      if (tag == Tag::kAdjective && r.weight >= kCommonAdjective && unit.word.ends_with("ing") &&
+          (!next || next->tag() == Tag::kMark)) {
+        return 7;
+      }
       if (verb && (r.form == Form::kIng || r.form == Form::kPast)) return 6;
       // An adjective as likely as the word's other readings (amazing, tired), not
       // a rare one (here, a little-used adjective).
@@ -183,7 +194,13 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
         for (const Reading& o : unit.readings) {
           if (o.tag != Tag::kAdjective && !IsClosedClass(o.tag)) others = std::max(others, o.weight);
         }
-        // One that SemCor never saw (postponed) is a verb's participle.
+        // One that SemCor never saw (postponed) is a verb's participle, and so is one no
+        // commoner than its verb, unless a state of mind (canceled, but surprised, satisfied).
+        const bool verbAsCommon = std::any_of(unit.readings.begin(), unit.readings.end(), [&](const Reading& o) {
+          return o.tag == Tag::kVerb && o.form == Form::kPast && o.weight >= r.weight && o.file != kVerbEmotion &&
+                 o.file != kVerbCognition && o.file != kVerbStative;
+        });
+        if (verbAsCommon) return 5;
         return r.weight > 1 && r.weight * 4 >= others ? 6 : 1;
       }
       if (tag == Tag::kNegation) return 6;
@@ -213,6 +230,9 @@ double ContextBonus(const Reading& r, const Unit& unit, const Unit* auxiliary, c
          }))) {
       return 7;
     }
+    // She still lives here: an adverb between the subject and a word that may be its
+    // verb, not a rare verb (still: to calm).
+    if (tag == Tag::kAdverb && IsSubjectPronoun(*prev) && next && next->Can(Tag::kVerb) && r.weight >= 100) return 7;
     // After a singular noun a verb's -s is all but certain: the app crashes.
     if (verb && r.form == Form::kThird && singular) return 6;
     if ((verb && finite) || tag == Tag::kModal) return p == Tag::kNoun ? 4 : 8;
@@ -274,6 +294,10 @@ void TagUnits(std::vector<Unit>& units) {
       } else if (done.tag() == Tag::kVerb || done.tag() == Tag::kMark || done.tag() == Tag::kAuxiliary ||
                  done.tag() == Tag::kModal || done.tag() == Tag::kThere) {  // Is there: be is the verb
         inverted = nullptr;
+      } else if (done.tag() == Tag::kAdjective && i >= 2 &&
+                 (units[i - 2].tag() == Tag::kPronoun || units[i - 2].tag() == Tag::kNoun ||
+                  units[i - 2].tag() == Tag::kName)) {
+        inverted = nullptr;  // Are you sure you want...: be has its complement, a clause may follow
       }
     }
     Unit& unit = units[i];
@@ -312,7 +336,10 @@ void TagUnits(std::vector<Unit>& units) {
     } else if ((unit.word == "this" || unit.word == "these" || unit.word == "those") && unit.Can(Tag::kDeterminer)) {
       // A determiner before a noun or adjective (this shirt), else a pronoun (I like this).
       const Unit* after = i + 2 < units.size() ? &units[i + 2] : nullptr;
-      const bool nounNext = next &&
+      // How much does this cost?: after an inverted do, the last word is the verb
+      const bool verbLast = prev && prev->Is("do") && prev->tag() == Tag::kAuxiliary && next && next->Can(Tag::kVerb) &&
+                            (!after || after->tag() == Tag::kMark);
+      const bool nounNext = next && !verbLast &&
                             (next->Can(Tag::kNoun) || next->Can(Tag::kName) ||
                              (next->Can(Tag::kAdjective) && after && after->Can(Tag::kNoun))) &&
                             !(next->readings.size() && (next->readings.front().tag == Tag::kAuxiliary ||
@@ -354,6 +381,12 @@ void TagUnits(std::vector<Unit>& units) {
     if (!askedThere && unit.Is("there") && unit.tag() == Tag::kThere &&
         !(next && (next->Can(Tag::kAuxiliary) || next->Can(Tag::kModal)))) {
       unit.reading = {"there", Tag::kAdverb, Form::kBase, 1};
+    }
+    // three years old: an age, old its adjective
+    if (unit.word == "old" && prev && (prev->Is("year") || prev->Is("month") || prev->Is("week"))) {
+      for (const Reading& r : unit.readings) {
+        if (r.tag == Tag::kAdjective) unit.reading = r;
+      }
     }
     if (unit.word == "her") {
       const bool nounNext = next && (next->Can(Tag::kNoun) || next->Can(Tag::kAdjective)) && !next->Can(Tag::kPreposition);

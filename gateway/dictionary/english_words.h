@@ -50,7 +50,7 @@ enum class Form : char {
 
 struct Reading {
   std::string lemma;
-  Tag tag;
+  Tag tag = Tag::kUnknown;
   Form form = Form::kBase;
   int weight = 0;  // how often the lemma is this part of speech (SemCor's count)
   int file = 0;    // a noun's or verb's WordNet lexicographer file (18 person, 28 time, 38 motion...)

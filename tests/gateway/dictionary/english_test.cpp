@@ -50,6 +50,8 @@ TEST(EnglishTest, PhrasesAndInterfaceStringsGoWhole) {
       {"Thank you.", "谢谢。"},
       {"Select all", "全选"},                    // a software interface's string
       {"File not found", "找不到文件"},
+      {"Invalid username or password.", "用户名或密码无效。"},
+      {"Stock markets rose for the third day in a row.", "股市第三天连续上涨了。"},  // in a row: 连续
       {"Save changes?", "保存更改？"},           // its question mark kept in Chinese
       {"Loading...", "正在加载……"},
       {"e-mail", "电子邮件"},                    // a phrase with a hyphen
@@ -104,10 +106,24 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       // move: house to a place, an event to a time, a thing from where it is
       {"We moved to London last year.", "我们去年搬到了伦敦。"},
       {"They moved into a new apartment.", "他们搬进了新公寓。"},  // 进 ends the verb, then 了
+      // A plural with a sense of its own, still a container's plural before of.
+      {"I lost my glasses.", "我丢了眼镜。"},
+      {"He wears glasses.", "他戴眼镜。"},
+      {"She drank three glasses of water.", "她喝了三杯水。"},
+      {"A glass of water, please.", "一杯水。"},
+      {"Please enter a valid email address.", "请输入一个有效的电子邮件地址。"},  // enter text: 输入
+      {"She still lives in Paris.", "她还住在巴黎。"},  // a common adverb after the subject, not a rare verb
+      {"She walks to school every day.", "她每天走路去学校。"},  // walk to a place: on foot, 走路去
+      {"Let us walk.", "我们散步吧。"},
+      // People move house (搬); a thing moves (移动).
+      {"We moved to Shanghai in 2019.", "我们2019年搬到了上海。"},
+      {"The company moved to a new office.", "公司搬到了新办公室。"},
+      {"The car moved to the left.", "车移动到了左边。"},
+      {"The train moved slowly.", "火车慢慢地移动了。"},
       {"The concert was moved to Sunday.", "音乐会被改到了周日。"},
       {"Move the chair to the kitchen.", "把椅子移动到厨房。"},
       {"She quit smoking.", "她戒烟。"},  // quit a habit: 戒, and smoking is its thing, 烟
-      {"He quit his job.", "他辞去他的工作。"},
+      {"He quit his job.", "他辞去工作。"},
   };
   EXPECT_CASES(cases);
 }
@@ -126,6 +142,13 @@ TEST(EnglishTest, CommonVocabularyHasItsUsualChinese) {
       {"Red is my favourite colour.", "红色是我的最喜欢的颜色。"},  // the subject, not an adjective
       {"I apologise for the delay.", "我为延误道歉。"},  // British spellings take the American's senses
       {"Please analyse the data.", "请分析数据。"},
+      {"We had a birthday party.", "我们有一个生日聚会。"},  // a party is a gathering, 聚会
+      {"The ruling party won the election.", "执政党赢得了选举。"},  // unless a political one
+      {"Let's book a table.", "我们预订一张桌子吧。"},  // after let us, a verb
+      {"The video won't play.", "视频不会播放。"},  // a video plays: 播放
+      {"I want to talk to you.", "我想要跟你谈。"},  // talk to a person: with them, 跟
+      {"Can I speak to the manager?", "我可以跟经理说话吗？"},
+      {"Please stop talking.", "请别说话了。"},
   };
   EXPECT_CASES(cases);
 }
@@ -138,6 +161,18 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"I heard from him yesterday.", "我昨天收到他的消息了。"},  // a verb written around its object
       {"Excuse me, where is the station?", "请问，车站在哪里？"},  // excuse me before a question
       {"Excuse me.", "打扰一下。"},
+      {"Have a nice day!", "祝你今天愉快！"},  // a wish said whole
+      {"See you next week.", "下周见。"},
+      {"I'm writing to confirm the booking.", "特此来信确认预订。"},  // a letter's purpose
+      {"I'm afraid I can't come.", "恐怕我不能来。"},  // 恐怕 opens its clause, no comma
+      {"I'm afraid I won't be able to attend the workshop.", "恐怕我无法参加研讨会。"},
+      {"She is writing a letter.", "她正在写一封信。"},
+      {"Good luck!", "祝你好运！"},
+      {"I lost my way.", "我迷路了。"},
+      {"We went to lunch.", "我们去吃午饭了。"},  // go to a meal: 去吃
+      {"We went out for dinner.", "我们出去吃晚饭了。"},
+      {"Thank you for coming.", "感谢您来。"},  // thanks for what the one thanked did
+      {"Thanks for letting me know.", "谢谢你告诉我。"},
       {"Is it in stock?", "有货吗？"},            // a phrase as a predicate takes no 很
       {"Are you free tonight?", "你今晚有空吗？"},  // free of a person: 有空
       {"The museum is free.", "博物馆是免费的。"},
@@ -164,6 +199,15 @@ TEST(EnglishTest, WhatChineseLeavesUnsaid) {
       {"We sold our house.", "我们卖了房子。"},
       {"Please wash your hands.", "请洗手。"},        // an order's your
       {"He sold my car.", "他卖了我的车。"},          // another's stays
+      {"She lost her keys.", "她丢了钥匙。"},           // her after she: her own
+      {"They sold their house.", "他们卖了房子。"},
+      {"He sold her car.", "他卖了她的车。"},
+      {"She wants to sell her car.", "她想要卖车。"},  // in an infinitive, the subject around it
+      {"I want to see your photos.", "我想要看到你的照片。"},
+      {"She brought a cake.", "她带了一块蛋糕。"},  // a person brings: 带
+      // inside, outside with no noun: a place
+      {"We stayed inside.", "我们待在里面了。"},
+      {"Please wait outside.", "请在外面等。"},
       {"I washed my brother's car.", "我洗了我哥哥的车。"},
       {"Thank you for your help.", "感谢您的帮助。"},  // your after thank you is no order's
   };
@@ -176,6 +220,10 @@ TEST(EnglishTest, ItThatNamesNothingIsUnsaid) {
       {"I'm getting tired.", "我越来越累了。"},
       {"It's getting colder and colder.", "越来越冷了。"},
       {"It got cold last night.", "昨晚冷了。"},
+      {"The screen went black.", "屏幕变黑色了。"},  // a verb of becoming: 变
+      {"She became famous.", "她变有名了。"},
+      {"He became a doctor.", "他成为了一名医生。"},  // becoming a noun: the verb's own
+      {"The meeting went well.", "会议进展顺利了。"},
       {"She got a new job.", "她得到了一个新工作。"},  // get with an object: a verb
       {"It is ten o'clock.", "十点了。"},
       {"It's not your fault.", "不是你的错。"},
@@ -186,6 +234,16 @@ TEST(EnglishTest, ItThatNamesNothingIsUnsaid) {
       {"It was pouring rain.", "在下大雨。"},
       {"It doesn't matter.", "不要紧。"},
       {"She poured the water.", "她倒了水。"},  // a person pours something
+      {"It's time to go home.", "该回家了。"},  // what is due now: 该…了
+      {"It is time to say goodbye.", "该说再见了。"},
+      // A verb of seeming with like: what seems so, after the verb.
+      {"It looks like it will rain.", "看起来会下雨。"},
+      {"It looks like rain.", "看起来像雨。"},
+      {"It seems like a good idea.", "似乎是好主意。"},
+      {"He looks like his father.", "他看起来像他爸爸。"},
+      // After be, a day or year with "a" is what it was, its 一 after what describes it.
+      {"It's been a long day.", "是漫长的一天。"},
+      {"It has been a great year.", "是很棒的一年。"},
   };
   EXPECT_CASES(cases);
 }
@@ -203,6 +261,8 @@ TEST(EnglishTest, PhrasesTakeTheirChinesePlaces) {
       {"We often play football on Saturdays.", "我们每周六经常踢足球。"},  // a day before often
       {"I usually get up at seven.", "我通常七点起床。"},                  // a clock time after it
       {"I will not be able to come.", "我无法来。"},
+      {"Is the station far from here?", "车站离这里很远吗？"},  // far from after be: the predicate
+      {"The hotel is not far from the beach.", "酒店离海滩不远。"},
   };
   EXPECT_CASES(cases);
 }
@@ -235,6 +295,31 @@ TEST(EnglishTest, QuestionsEndInMaOrAskInPlace) {
       {"I don't know where he went.", "我不知道他去哪里。"},  // a question inside a clause: no 吗
       {"Does your dog bite?", "你的狗咬人吗？"},  // the verb of an inverted subject
       {"Are you okay?", "你没事吗？"},
+      // How with an adjective asks how much of it: 多 and the adjective, no 是.
+      {"How old are you?", "你多大？"},
+      {"How tall is he?", "他多高？"},
+      {"How big is the room?", "房间多大？"},
+      {"Why didn't you call me?", "你为什么没打电话给我？"},  // the negation after the subject
+      {"Don't you like it?", "你不喜欢它吗？"},
+      {"Is the meeting on Friday?", "会议是周五吗？"},  // what follows be's subject is not its own
+      {"Is the book on the table?", "书在桌子上吗？"},
+      {"Will you be home tonight?", "你今晚会在家吗？"},  // be home: 在家
+      // A clause after sure, glad: what the feeling is about; a wish of the subject's, 要.
+      {"Are you sure you want to leave?", "你确定要出发吗？"},
+      // An opinion asked: 觉得…怎么样, 怎么看.
+      {"What do you think about the new design?", "你觉得新设计怎么样？"},
+      {"What do you think of my plan?", "你觉得我的计划怎么样？"},
+      {"What do you think?", "你怎么看？"},
+      {"Do we have to pay?", "我们必须付款吗？"},  // do before a modal phrase asks
+      {"Do you want tea or coffee?", "你想要茶还是咖啡？"},  // a choice asked: 还是, no 吗
+      // A question inside: the one asked is said once, and the asking takes no 了.
+      {"He asked me where I lived.", "他问我住在哪里。"},
+      {"She asked us what we wanted.", "她问我们想要什么。"},
+      {"I want tea or coffee.", "我想要茶或咖啡。"},
+      {"Cash or card?", "现金还是刷卡？"},
+      {"How much does this cost?", "这花费多少？"},  // this before the last verb is its subject
+      {"Does he need to come?", "他需要来吗？"},
+      {"I am glad you came.", "我很高兴你来了。"},
   };
   EXPECT_CASES(cases);
 }
@@ -249,6 +334,14 @@ TEST(EnglishTest, TenseAndAspectBecomeParticles) {
       {"I have lived here for ten years.", "我在这里住了十年。"},
       {"I liked it.", "我喜欢它。"},  // a state takes no 了
       {"My laptop keeps freezing.", "我的笔记本电脑一直死机。"},  // keep doing: 一直
+      {"I'm looking forward to seeing you.", "我期待看到你。"},  // a phrase noted as a state: no 正在
+      // A verb of aspect before a gerund: the gerund's verb is the clause's.
+      {"I finished reading the book.", "我看完了书。"},  // finish doing: 完
+      {"We started cooking at six.", "我们六点开始做饭。"},
+      {"Please stop crying.", "请别哭了。"},  // stop as an order: 别…了
+      {"It stopped raining.", "不再下雨了。"},
+      {"He gave up smoking last year.", "他去年戒了烟。"},  // a habit given up: 戒烟
+      {"He stopped smoking two years ago.", "他两年前戒了烟。"},
       {"I'd like a coffee, please.", "我想要一杯咖啡。"},  // please after a subject says nothing
   };
   EXPECT_CASES(cases);
@@ -263,6 +356,10 @@ TEST(EnglishTest, PerfectProgressiveSaysHowLongWithLe) {
       {"She's been learning the piano since she was five.", "她自从她五岁以来一直在学习钢琴。"},  // 's before been: has
       {"She studied hard.", "她努力地学习了。"},  // last after a verb: an adverb
       {"Keep quiet.", "保持很安静。"},            // after a linking verb: still an adjective
+      // hours, years with no count: some, 几个小时, 几年
+      {"We talked for hours.", "我们谈了几个小时。"},
+      {"They have lived here for years.", "他们在这里住了几年。"},
+      {"I have not seen him for months.", "我几个月没看到他。"},
   };
   EXPECT_CASES(cases);
 }
@@ -285,13 +382,19 @@ TEST(EnglishTest, ProgressiveWithATimeAheadIsAPlan) {
 
 TEST(EnglishTest, PassivesTakeBeiForWhatHappened) {
   const Case cases[] = {
-      {"The flight was cancelled.", "航班被取消了。"},
+      {"My bike was stolen.", "我的自行车被偷了。"},
       {"The bridge was opened by the mayor.", "大桥被市长开通了。"},
       {"The data is stored on the server.", "数据存储在服务器上。"},  // a state: no 被
       {"Two people were injured.", "两个人受伤了。"},  // a verb that is passive in Chinese already
-      // A participle that is also an adjective, with its cause or doer: what happened.
-      {"The game was canceled because of the rain.", "游戏因为雨被取消了。"},
-      {"The concert was canceled due to bad weather.", "音乐会由于坏天气被取消了。"},
+      // A participle that is also a common adjective says what became of the subject:
+      // no 被 without a doer, with or without a cause.
+      {"The flight was cancelled.", "航班取消了。"},
+      {"The meeting was canceled.", "会议取消了。"},  // no commoner as an adjective than as the verb
+      {"She was married last year.", "她去年结婚了。"},
+      {"The shop was closed on Sunday.", "商店周日关闭了。"},
+      {"The game was canceled because of the rain.", "游戏因为雨取消了。"},
+      {"The concert was canceled due to bad weather.", "音乐会由于坏天气取消了。"},
+      {"She was surprised.", "她很惊讶。"},  // a state of mind stays an adjective
       {"The road was closed by the police.", "路被警方关闭了。"},
       {"The museum is closed on Mondays.", "博物馆每周一关闭。"},  // no cause: a state
   };
@@ -305,6 +408,8 @@ TEST(EnglishTest, NegationIsBuMeiOrBie) {
       {"I have not finished yet.", "我还没完成。"},
       {"He never eats meat.", "他从不吃肉。"},
       {"I don't have a car.", "我没有车。"},
+      {"You don't have to come.", "你不用来。"},  // no need: 不用
+      {"You do not need to pay.", "你不用付款。"},
       // A perfect says what has not happened, whatever the verb: 没, though see and wait are states.
       {"She hasn't heard the news.", "她还没听到新闻。"},
       {"He hasn't been waiting long.", "他没等很久。"},
@@ -313,6 +418,14 @@ TEST(EnglishTest, NegationIsBuMeiOrBie) {
       // A stretch of time in which nothing happened goes before the negation.
       {"I haven't eaten for two days.", "我两天没吃饭。"},
       {"She didn't sleep for three nights.", "她三晚没睡觉。"},
+      // A state that came about (准备好了, 病了) has not: 没, without 了.
+      {"The room is not ready.", "房间没准备好。"},
+      {"I am not sick.", "我没病。"},
+      {"She is sick.", "她病了。"},
+      {"He was interested in art.", "他对艺术感兴趣。"},  // a phrase around its object, a state
+      {"She is proud of her son.", "她为儿子感到自豪。"},
+      {"My wallet is missing.", "我的钱包不见了。"},  // an adjective in -ing that ends the clause
+      {"A missing boy.", "一个失踪的男孩。"},
   };
   EXPECT_CASES(cases);
 }
@@ -327,6 +440,9 @@ TEST(EnglishTest, AdjectivePredicatesNeedNoBe) {
       {"Is it safe to walk at night?", "晚上散步很安全吗？"},  // the infinitive is the subject
       {"She was five.", "她五岁。"},                           // an age
       {"Tom is older than me.", "汤姆比我大。"},               // old of a person: 大
+      {"The code is invalid.", "代码无效。"},  // a verdict, no 很
+      {"This is too expensive for me.", "这对我来说太贵了。"},  // for a person: in their eyes
+      {"It is hard for me.", "对我来说很难。"},
   };
   EXPECT_CASES(cases);
 }
@@ -353,6 +469,9 @@ TEST(EnglishTest, ModifiersGoBeforeTheirNounWithDe) {
       {"a new policy", "一项新政策"},
       {"about 60% of the staff", "大约60%的员工"},
       {"Ms. Chen is my teacher.", "陈女士是我的老师。"},
+      {"I like the blue one.", "我喜欢蓝色的。"},  // a colour before one describes it
+      {"Do you have a black one?", "你有一个黑色的吗？"},
+      {"The next train leaves at ten.", "下一个火车十点出发。"},  // no 的 after a measure word
   };
   EXPECT_CASES(cases);
 }
@@ -367,6 +486,10 @@ TEST(EnglishTest, InfinitivesAndClausesJoin) {
       {"The minister said the new law would help.", "部长表示，新法律会有帮助。"},  // a clause without that
       {"I'll send you the report.", "我会给你发送报告。"},  // a verb that gives: the person with 给
       {"Can I have the bill, please?", "我可以要账单吗？"},
+      // Orders one after another: 然后, or nothing where the second follows at once.
+      {"Clear your cache and reload the page.", "清除缓存，然后重新加载页面。"},
+      {"Come and see us!", "来看到我们！"},
+      {"Could you review the draft and add your comments?", "你能审查草案并添加你的评论吗？"},
   };
   EXPECT_CASES(cases);
 }
@@ -404,13 +527,30 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"He has been working here since 2015.", "他自从2015年以来一直在这里工作。"},
       {"He left an hour ago.", "他一个小时前出发了。"},  // a length ago: a point in time
       {"I left my keys in my car.", "我在车里落下了钥匙。"},  // the subject's own: no 我的
-      {"The flight was delayed by two hours.", "航班被延误了两个小时。"},  // by a length: no doer
+      {"The flight was delayed by two hours.", "航班延误了两个小时。"},  // by a length: no doer
       // An official's words are reported with 表示, a person's own with 说.
-      {"Prices will rise, the minister said.", "价格将上涨，部长表示。"},
+      // A speaker after what was said goes first, its verb as it introduces the words.
+      {"Prices will rise, the minister said.", "部长表示，价格将上涨。"},
+      {"The company will cut 500 jobs, a spokesman said on Monday.", "一个新闻发言人周一表示，公司将削减500个工作。"},
+      {"The economy is growing, he told reporters.", "他对记者说，经济正在增长。"},
+      {"I'm tired, she said.", "她说，我很累。"},
+      {"What did the minister say?", "部长说了什么？"},  // what was said, asked: 说
       {"Police said two people were injured.", "警方表示，两个人受伤了。"},
       {"He said that he was tired.", "他说他很累。"},
       {"The company announced that it would cut 500 jobs.", "公司宣布会削减500个工作。"},
       {"He watched TV instead of going out.", "他看了电视而不是出去。"},
+      // An order after a clause in front keeps its please, and its verb stays a verb.
+      {"If you have any questions, please contact us.", "如果您有任何问题，请联系我们。"},
+      {"When you arrive, please call me.", "你到达时，请打电话给我。"},
+      {"If it rains, contact him.", "如果下雨，联系他。"},
+      {"I was tired, so I went home.", "我很累，所以我回家。"},  // no comma after the last clause
+      {"Please let us know if you have any questions.", "如果您有任何问题，请告诉我们。"},  // the condition first
+      // A pronoun subject said in the clause in front goes unsaid after it.
+      {"He went to bed after he finished his homework.", "他完成作业之后，睡觉了。"},
+      {"She called me before she left the office.", "她离开办公室之前，打电话给了我。"},
+      {"When I got home, my mother was cooking dinner.", "我到家时，我妈妈在做晚饭。"},
+      {"The children played outside while their parents cooked dinner.",
+       "他们父母做晚饭的时候，孩子们在外面玩了。"},  // outside before a clause: a place
       {"The city will build more charging stations.", "城市将建造更多充电车站。"},
   };
   EXPECT_CASES(cases);
@@ -433,6 +573,23 @@ TEST(EnglishTest, NumbersDatesTimesAndMoney) {
       {"I was born in 2024.", "我2024年出生。"},
       {"on Monday", "周一"},
       {"next Friday", "下周五"},
+      {"My son is three years old.", "我儿子三岁。"},  // an age: 岁, no 是
+      // A time after be is what the subject is: 是 and the time.
+      {"The meeting is at 3 pm.", "会议是下午3点。"},
+      {"My birthday is on May 5.", "我的生日是5月5日。"},
+      {"Today is Monday.", "今天是周一。"},
+      {"Check-out time is 11 am.", "退房时间是上午11点。"},
+      {"It was cold yesterday.", "昨天很冷。"},
+      {"He is 30 years old.", "他30岁。"},
+      {"The flight takes about 12 hours.", "航班需要大约12个小时。"},  // take a length of time: 需要
+      {"The trip took three days.", "旅行需要三天。"},
+      {"two and a half hours", "两个半小时"},  // a half after the count: after its measure word
+      {"three and a half years", "三年半"},      // or after a noun counted without one
+      {"a year and a half", "一年半"},
+      {"The train arrives at a quarter past ten.", "火车十点一刻到达。"},  // clock times in words
+      {"I left at half past six.", "我六点半出发了。"},
+      {"a quarter to nine", "差一刻九点"},
+      {"The temperature will reach 35 degrees.", "气温将达到35度。"},
   };
   EXPECT_CASES(cases);
 }
