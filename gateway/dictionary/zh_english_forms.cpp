@@ -135,34 +135,42 @@ std::string PluralOf(const Lexicon& lexicon, std::string_view noun) {
   return std::string(noun.substr(0, begin)) + plural + std::string(noun.substr(end));
 }
 
-std::string ComparativeOf(const Lexicon& lexicon, std::string_view adjective) {
-  if (adjective == "many" || adjective == "much") return "more";  // 更多: more, not manier
-  if (adjective.empty() || adjective.find(' ') != std::string_view::npos) return "more " + std::string(adjective);
+namespace {
+
+// A degree of comparison: its field in the adjective table, its word before a long
+// adjective (and for many and much), and its ending.
+struct Degree {
+  int field;
+  std::string_view word;    // more, most
+  std::string_view ending;  // er, est
+};
+constexpr Degree kComparative{0, "more", "er"};
+constexpr Degree kSuperlative{1, "most", "est"};
+
+std::string DegreeOf(const Lexicon& lexicon, std::string_view adjective, const Degree& degree) {
+  if (adjective == "many" || adjective == "much") return std::string(degree.word);  // 更多: more, not manier
+  const std::string before = std::string(degree.word) + " ";
+  if (adjective.empty() || adjective.find(' ') != std::string_view::npos) return before + std::string(adjective);
   if (const auto entry = lexicon.adjectives.Find(adjective)) {
-    if (const std::string_view comparative = Field(entry->value, 0); !comparative.empty()) return std::string(comparative);
+    if (const std::string_view form = Field(entry->value, degree.field); !form.empty()) return std::string(form);
   }
   const int syllables = Syllables(adjective);
   std::string out(adjective);
-  if (syllables == 1) return out.ends_with('e') ? out + "r" : out + "er";
+  if (syllables == 1) return out + std::string(out.ends_with('e') ? degree.ending.substr(1) : degree.ending);
   if (syllables == 2 && out.size() > 1 && out.back() == 'y' && !IsVowel(out[out.size() - 2])) {
-    return out.substr(0, out.size() - 1) + "ier";
+    return out.substr(0, out.size() - 1) + "i" + std::string(degree.ending);
   }
-  return "more " + out;
+  return before + out;
+}
+
+}  // namespace
+
+std::string ComparativeOf(const Lexicon& lexicon, std::string_view adjective) {
+  return DegreeOf(lexicon, adjective, kComparative);
 }
 
 std::string SuperlativeOf(const Lexicon& lexicon, std::string_view adjective) {
-  if (adjective == "many" || adjective == "much") return "most";
-  if (adjective.empty() || adjective.find(' ') != std::string_view::npos) return "most " + std::string(adjective);
-  if (const auto entry = lexicon.adjectives.Find(adjective)) {
-    if (const std::string_view superlative = Field(entry->value, 1); !superlative.empty()) return std::string(superlative);
-  }
-  const int syllables = Syllables(adjective);
-  std::string out(adjective);
-  if (syllables == 1) return out.ends_with('e') ? out + "st" : out + "est";
-  if (syllables == 2 && out.size() > 1 && out.back() == 'y' && !IsVowel(out[out.size() - 2])) {
-    return out.substr(0, out.size() - 1) + "iest";
-  }
-  return "most " + out;
+  return DegreeOf(lexicon, adjective, kSuperlative);
 }
 
 std::string_view IndefiniteArticle(std::string_view word) {
