@@ -1016,10 +1016,11 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
           i = k;
           continue;
         }
-        // said the new law would help: a verb of saying or thinking takes a clause,
-        // read again from the noun that looked like its object
+        // said the new law would help, told me she was leaving: a verb of saying or
+        // thinking takes a clause, read again from the noun that looked like its (last) object
         const Unit* said = c.verb.main != kNone ? &units_[c.verb.main] : nullptr;
-        if (said && IsFinite(u) && c.objects.size() == 1 && c.lastObjectStart != kNone &&
+        const bool toldWhom = c.objects.size() == 2 && c.firstObjectPerson;
+        if (said && IsFinite(u) && (c.objects.size() == 1 || toldWhom) && c.lastObjectStart != kNone &&
             (said->reading.file == kVerbCognition || said->reading.file == kVerbCommunication)) {
           std::size_t k = c.lastObjectStart;
           ClauseReader inner(g_, Mode::kMain, false);

@@ -484,6 +484,10 @@ TEST(EnglishTest, InfinitivesAndClausesJoin) {
       {"The app crashed when I opened it.", "我打开它时，应用崩溃了。"},
       {"Could you review the draft and add a comment?", "你能审查草案并添加一篇评论吗？"},
       {"The minister said the new law would help.", "部长表示，新法律会有帮助。"},  // a clause without that
+      // told whom, then a clause without that: the clause is what was told
+      {"She didn't tell me she was moving to Canada.", "她没告诉我她在搬到加拿大。"},
+      {"He told us the meeting was canceled.", "他告诉我们会议取消了。"},
+      {"She told me a story.", "她告诉了我一个故事。"},  // two objects, no clause
       {"I'll send you the report.", "我会给你发送报告。"},  // a verb that gives: the person with 给
       {"Can I have the bill, please?", "我可以要账单吗？"},
       // Orders one after another: 然后, or nothing where the second follows at once.
