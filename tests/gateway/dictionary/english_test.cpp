@@ -548,6 +548,7 @@ TEST(EnglishTest, ClausesOfPurposeTimeAndReport) {
       {"When you arrive, please call me.", "你到达时，请打电话给我。"},
       {"If it rains, contact him.", "如果下雨，联系他。"},
       {"I was tired, so I went home.", "我很累，所以我回家。"},  // no comma after the last clause
+      {"I stayed home because I was sick.", "我待在家了，因为我病了。"},  // stay home: a phrase of its own
       {"Please let us know if you have any questions.", "如果您有任何问题，请告诉我们。"},  // the condition first
       // A pronoun subject said in the clause in front goes unsaid after it.
       {"He went to bed after he finished his homework.", "他完成作业之后，睡觉了。"},
