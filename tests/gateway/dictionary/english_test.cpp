@@ -124,6 +124,10 @@ TEST(EnglishTest, SensesFollowTheirContext) {
       {"Move the chair to the kitchen.", "把椅子移动到厨房。"},
       {"She quit smoking.", "她戒烟。"},  // quit a habit: 戒, and smoking is its thing, 烟
       {"He quit his job.", "他辞去工作。"},
+      // A battery or a phone that dies runs flat; a person dies.
+      {"My phone died.", "我的手机没电了。"},
+      {"His grandfather died last year.", "他爷爷去年去世了。"},
+      {"Can you help me carry these bags?", "你能帮我拿这些包吗？"},  // carry by hand: 拿
   };
   EXPECT_CASES(cases);
 }
