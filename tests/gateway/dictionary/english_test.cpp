@@ -162,6 +162,7 @@ TEST(EnglishTest, FormulasOfMailShoppingAndTravel) {
       {"Please find attached the report.", "附件是报告，请查收。"},
       {"We apologize for the inconvenience.", "我们对给您带来的不便深表歉意。"},
       {"Please feel free to call me.", "请随时打电话给我。"},  // a phrase that works as a modal
+      {"Please confirm your attendance.", "请确认出席。"},
       {"I heard from him yesterday.", "我昨天收到他的消息了。"},  // a verb written around its object
       {"Excuse me, where is the station?", "请问，车站在哪里？"},  // excuse me before a question
       {"Excuse me.", "打扰一下。"},
@@ -347,6 +348,9 @@ TEST(EnglishTest, TenseAndAspectBecomeParticles) {
       {"He gave up smoking last year.", "他去年戒了烟。"},  // a habit given up: 戒烟
       {"He stopped smoking two years ago.", "他两年前戒了烟。"},
       {"I'd like a coffee, please.", "我想要一杯咖啡。"},  // please after a subject says nothing
+      // be supposed to: what should be, and in the past what should have been
+      {"The weather is supposed to be nice tomorrow.", "天气明天应该宜人。"},
+      {"We were supposed to meet at six.", "我们六点本来应该见。"},
   };
   EXPECT_CASES(cases);
 }
