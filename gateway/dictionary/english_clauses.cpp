@@ -1072,6 +1072,18 @@ std::string ClauseReader::Read(std::size_t& at, std::size_t end) {
       }
       // A phrase (in stock: 有货, sold out) is no adjective of degree.
       if (sense.Has("bare") || chinese.ends_with("的") || u.decided) c.predicateNeedsNothing = true;
+      // A length of time before the adjective measures it: twenty minutes late (晚了二十分钟),
+      // and in years, two years older, an age (大两岁).
+      if (!c.durations.empty() && c.durations.size() == c.afterVerb.size()) {
+        c.predicateNeedsNothing = true;
+        std::string& measure = c.durations.back();
+        if ((u.lemma() == "old" || u.lemma() == "young") && measure.ends_with("年")) {
+          measure.replace(measure.size() - std::string_view("年").size(), std::string_view::npos, "岁");
+          c.afterVerb.back() = measure;
+        } else if (u.form() != Form::kComparative) {
+          chinese += "了";
+        }
+      }
       c.predicate += chinese;
       ++i;
       // than: bigger than mine -> 比我的大

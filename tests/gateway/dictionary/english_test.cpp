@@ -525,6 +525,9 @@ TEST(EnglishTest, ParticlesCountsAndComparisons) {
       {"Sales have more than doubled.", "销售额翻了一番多了。"},  // more than a verb says: 多 after it
       {"He no longer smokes.", "他不再吸烟。"},                // a verb after subject and adverb
       {"It's about the new project.", "是关于新项目的。"},
+      // A length of time before an adjective measures it; in years before older, an age.
+      {"My brother is two years older than me.", "我哥哥比我大两岁。"},
+      {"The bus was twenty minutes late.", "公交车晚了二十分钟。"},
   };
   EXPECT_CASES(cases);
 }
