@@ -192,7 +192,8 @@ class Analyser {
         // No entry has it: it stays as it is.
         tokens_.push_back(Token{segment.text, "x", "x", segment.text, {}, {}, Part::kText, kFinished});
       } else if (const auto senses = lexicon_.senses.Find(segment.text);
-                 senses || !(SplitCount(segment) || SplitPotential(segment.text))) {
+                 !SplitMoreAndMeasure(segment.text) &&
+                 (senses || !(SplitCount(segment) || SplitPotential(segment.text)))) {
         AddWord(segment.text, segment.entry, senses);
       }
     }
@@ -229,6 +230,20 @@ class Analyser {
     if (const auto value = ChineseNumber(numerals)) {
       tokens_.push_back(Token{numerals, "m", "m", "", {}, {}, Part::kNumber, 0, *value});
     }
+  }
+
+  // 五万多名观众: after a number, jieba's 多名, 多家 and the like are 多 (more than) and a
+  // measure word, whatever sense the pair has of its own.
+  bool SplitMoreAndMeasure(std::string_view word) {
+    constexpr std::string_view kMore = "多";
+    if (tokens_.empty() || tokens_.back().part != Part::kNumber || !word.starts_with(kMore)) return false;
+    const std::string_view measure = word.substr(kMore.size());
+    if (measure.empty() || !IsMeasure(lexicon_, measure) || !lexicon_.words.Find(kMore) ||
+        !lexicon_.words.Find(measure))
+      return false;
+    AddWord(kMore);
+    AddWord(measure);
+    return true;
   }
 
   // A word without a sense of its own that the dictionary joins from two: a number and

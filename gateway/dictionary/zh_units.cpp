@@ -408,26 +408,9 @@ class Units {
   // number 多 [万|亿]: more than the number (两千多人: more than 2,000 people; 一千多万: more
   // than 10 million).
   bool Approximate() {
-    if (!IsNumber(in_, i_) || in_[i_].value < 10) return false;
-    // 五万多名观众: jieba's 多名, 多家 after a number are 多 and the measure word.
-    const bool withMeasure = i_ + 1 < in_.size() && in_[i_ + 1].chinese.size() == 6 &&
-                             in_[i_ + 1].chinese.starts_with("多") &&
-                             std::string_view("个名家位所项款座条只件台辆部本张次").find(in_[i_ + 1].chinese.substr(3)) !=
-                                 std::string_view::npos;
-    if (!Is(in_, i_ + 1, "多") && !withMeasure) return false;
+    if (!IsNumber(in_, i_) || !Is(in_, i_ + 1, "多") || in_[i_].value < 10) return false;
     Token number = std::move(in_[i_]);
-    if (withMeasure) {
-      Token& measure = in_[i_ + 1];
-      measure.chinese = measure.chinese.substr(3);
-      measure.tag = measure.wordTag = "q";
-      measure.part = Part::kMeasure;
-      measure.english = {};
-      measure.senses = {};
-      measure.flags |= kFinished;
-      ++i_;
-    } else {
-      i_ += 2;
-    }
+    i_ += 2;
     if (Is(in_, i_, "万") || Is(in_, i_, "亿")) number.value *= Is(in_, i_++, "万") ? 1e4 : 1e8;
     number.english = Keep("more than " + CardinalEnglish(number.value));
     number.flags |= kFinished;
